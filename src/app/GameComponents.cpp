@@ -1,0 +1,75 @@
+#include "app/GameComponents.h"
+
+#include "cameras/CameraRotateArroundCrocodile.h"
+#include "crocodile/CrocoDetect.h"
+#include "crocodile/Crocodile.h"
+#include "crocodile/ShowPlayerRagdoll.h"
+#include "frontend/CONSENTCALL.h"
+#include "frontend/MainMenu.h"
+#include "frontend/RotateCameraMainMenu.h"
+#include "frontend/gdprdialog.h"
+#include "level/GamePlay.h"
+#include "platform/Animation.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Joystick.h"
+#include "platform/Label.h"
+#include "platform/Panel.h"
+#include "platform/PreyAgent.h"
+#include "platform/SmoothFollow.h"
+#include "platform/Sprite.h"
+#include "prey/BoatControl.h"
+#include "prey/BoatWomenBlackClothes.h"
+#include "prey/BoatmanAI.h"
+#include "prey/BoatwomenPinkClothes.h"
+#include "prey/HumanAI.h"
+#include "prey/Sheep.h"
+#include "prey/randomelychangeposition.h"
+#include "prey/zebra.h"
+
+namespace rb {
+
+void registerComponents(ComponentRegistry& registry) {
+    // Engine components.
+    registry.add<Animation>("Animation");
+    registry.add<Animator>("Animator");
+    registry.add<AudioSource>("AudioSource");
+    registry.add<Collider>("Collider");
+    registry.add<Joystick>("Joystick");
+    registry.add<Label>("Label");
+    registry.add<Panel>("Panel");
+    registry.add<PreyAgent>("PreyAgent");
+    registry.add<SmoothFollow>("SmoothFollow");
+    registry.add<Sprite>("Sprite");
+
+    // Level play.
+    registry.add<GamePlay>("GamePlay");
+
+    // The crocodile.
+    registry.add<Crocodile>("Crocodile");
+    registry.add<CrocoDetect>("CrocoDetect");
+    registry.add<ShowPlayerRagdoll>("ShowPlayerRagdoll");
+
+    // Prey and boats.
+    registry.add<HumanAI>("HumanAI");
+    registry.add<Sheep>("Sheep");
+    registry.add<zebra>("zebra");
+    registry.add<BoatControl>("BoatControl");
+    registry.add<BoatmanAI>("BoatmanAI");
+    registry.add<BoatWomenBlackClothes>("BoatWomenBlackClothes");
+    registry.add<BoatwomenPinkClothes>("BoatwomenPinkClothes");
+    registry.add<randomelychangeposition>("randomelychangeposition");
+
+    // Cameras.
+    registry.add<CameraRotateArroundCrocodile>("CameraRotateArroundCrocodile");
+
+    // Front end.
+    registry.add<MainMenu>("MainMenu");
+    registry.add<CONSENTCALL>("CONSENTCALL");
+    registry.add<gdprdialog>("gdprdialog");
+    registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
+}
+
+}  // namespace rb

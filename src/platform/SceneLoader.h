@@ -1,0 +1,37 @@
+// Scene and template files. A scene file lists objects; each object has a name and may have a
+// tag, an active flag, a position, rotation (Euler angles in degrees) and scale, components and
+// children. A component entry names its registered type and sets fields by name:
+//
+//   {"objects": [{"name": "Crocodile", "tag": "Player", "position": [0, 0, 5],
+//                 "components": [{"type": "Crocodile", "Walk": "Walk", "JoyStick": "Joystick"}],
+//                 "children": []}]}
+//
+// A template file holds one object the same way: {"object": {...}}. Any error (bad JSON, an
+// unknown type, field or key, a value of the wrong type, a name that matches no object) rejects
+// the whole file with one message naming the file, the place in it and the reason.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace rb {
+
+class Engine;
+class GameObject;
+class Scene;
+
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::unique_ptr<Scene> loadSceneFile(Engine& engine, int index, const std::filesystem::path& file);
+
+// Builds a copy of a template's object tree into a live scene and returns its root.
+GameObject& buildTemplateCopy(Scene& scene, const nlohmann::json& data, const std::string& source);
+
+}  // namespace rb
