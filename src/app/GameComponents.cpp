@@ -12,14 +12,17 @@
 #include "platform/Animation.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Joystick.h"
 #include "platform/Label.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Panel.h"
 #include "platform/PreyAgent.h"
 #include "platform/SmoothFollow.h"
 #include "platform/Sprite.h"
+#include "platform/Terrain.h"
 #include "prey/BoatControl.h"
 #include "prey/BoatWomenBlackClothes.h"
 #include "prey/BoatmanAI.h"
@@ -36,13 +39,16 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<Animation>("Animation");
     registry.add<Animator>("Animator");
     registry.add<AudioSource>("AudioSource");
+    registry.add<Camera>("Camera");
     registry.add<Collider>("Collider");
     registry.add<Joystick>("Joystick");
     registry.add<Label>("Label");
+    registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Panel>("Panel");
     registry.add<PreyAgent>("PreyAgent");
     registry.add<SmoothFollow>("SmoothFollow");
     registry.add<Sprite>("Sprite");
+    registry.add<Terrain>("Terrain");
 
     // Level play.
     registry.add<GamePlay>("GamePlay");

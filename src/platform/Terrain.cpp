@@ -1,0 +1,41 @@
+#include "platform/Terrain.h"
+
+#include <algorithm>
+
+#include "platform/Scene.h"
+
+namespace rb {
+namespace {
+
+// How far inside a rectangle a point lies (negative outside).
+float insideDistance(const Vec4& area, float x, float z) {
+    return std::min({x - area.x, area.z - x, z - area.y, area.w - z});
+}
+
+}  // namespace
+
+float Terrain::heightAt(float x, float z) const {
+    float deepest = 0.0f;  // 0 on land, 1 on the bed
+    for (const Vec4& area : waterAreas) {
+        const float inside = insideDistance(area, x, z);
+        if (inside <= 0.0f) continue;
+        deepest = std::max(deepest, shoreWidth > 0.0f ? std::min(1.0f, inside / shoreWidth) : 1.0f);
+    }
+    return -waterDepth * deepest;
+}
+
+bool Terrain::inWater(float x, float z) const {
+    for (const Vec4& area : waterAreas) {
+        if (insideDistance(area, x, z) > 0.0f) return true;
+    }
+    return false;
+}
+
+Terrain* sceneTerrain(const Scene& scene) {
+    for (Component* component : scene.components()) {
+        if (auto* terrain = dynamic_cast<Terrain*>(component)) return terrain;
+    }
+    return nullptr;
+}
+
+}  // namespace rb
