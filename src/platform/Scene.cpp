@@ -81,8 +81,44 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
+namespace {
+
+// One step of a path: "Name", or "Name[k]" for the k-th of several siblings of that name.
+GameObject* childNamed(const std::vector<GameObject*>& siblings, std::string_view part) {
+    std::size_t wanted = 0;
+    std::string_view name = part;
+    if (!part.empty() && part.back() == ']') {
+        const std::size_t open = part.rfind('[');
+        if (open != std::string_view::npos) {
+            wanted = 0;
+            for (const char c : part.substr(open + 1, part.size() - open - 2)) {
+                if (c < '0' || c > '9') return nullptr;
+                wanted = wanted * 10 + static_cast<std::size_t>(c - '0');
+            }
+            name = part.substr(0, open);
+        }
+    }
+    for (GameObject* candidate : siblings) {
+        if (candidate->name() == name && wanted-- == 0) return candidate;
+    }
+    return nullptr;
+}
+
+std::string pathStep(const GameObject& object, const std::vector<GameObject*>& siblings) {
+    std::size_t same = 0;
+    std::size_t index = 0;
+    for (const GameObject* sibling : siblings) {
+        if (sibling->name() != object.name()) continue;
+        if (sibling == &object) index = same;
+        ++same;
+    }
+    return same > 1 ? object.name() + "[" + std::to_string(index) + "]" : object.name();
+}
+
+}  // namespace
+
 GameObject* Scene::resolve(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') == std::string_view::npos) {
+    if (nameOrPath.find('/') == std::string_view::npos && nameOrPath.find('[') == std::string_view::npos) {
         const auto it = byName_.find(std::string(nameOrPath));
         return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
     }
@@ -91,14 +127,7 @@ GameObject* Scene::resolve(std::string_view nameOrPath) const {
     std::size_t begin = 0;
     while (begin <= nameOrPath.size()) {
         const std::size_t end = std::min(nameOrPath.find('/', begin), nameOrPath.size());
-        const std::string_view part = nameOrPath.substr(begin, end - begin);
-        found = nullptr;
-        for (GameObject* candidate : *level) {
-            if (candidate->name() == part) {
-                found = candidate;
-                break;
-            }
-        }
+        found = childNamed(*level, nameOrPath.substr(begin, end - begin));
         if (found == nullptr) return nullptr;
         level = &found->children();
         begin = end + 1;
@@ -109,9 +138,10 @@ GameObject* Scene::resolve(std::string_view nameOrPath) const {
 std::string Scene::referenceName(const GameObject& object) const {
     const auto it = byName_.find(object.name());
     if (it != byName_.end() && it->second.size() == 1) return object.name();
-    std::string path = object.name();
-    for (const GameObject* up = object.parent(); up != nullptr; up = up->parent()) {
-        path = up->name() + "/" + path;
+    std::string path;
+    for (const GameObject* step = &object; step != nullptr; step = step->parent()) {
+        const auto& siblings = step->parent() != nullptr ? step->parent()->children() : roots_;
+        path = path.empty() ? pathStep(*step, siblings) : pathStep(*step, siblings) + "/" + path;
     }
     return path;
 }

@@ -45,7 +45,8 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
 
     // Any object, active or not: a name, or a path from the root ("Panels/Back") where names
-    // repeat. This is how scene references are resolved.
+    // repeat, with "[k]" picking the k-th of siblings that share a name ("Boat[1]/Hull"). This
+    // is how scene references are resolved.
     GameObject* resolve(std::string_view nameOrPath) const;
     // The name by which resolve() finds `object` again.
     std::string referenceName(const GameObject& object) const;
