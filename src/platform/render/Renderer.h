@@ -1,0 +1,56 @@
+// Draws a scene: the world through the scene's main camera, then its interface on top.
+//
+// Two renderers share this interface. The GL renderer (OpenGL ES 3.0, and WebGL2 in the
+// browser) lives in the riverbite_render library; the hosts create it once their GL context is
+// current. The null renderer builds exactly the same draw lists and counts what it would
+// submit, with no GPU at all; the scenario runner, the tests and the benchmarks use it.
+//
+// A host's frame: engine.runFrame(dt), then renderer.drawFrame(engine.scene(), w, h) with the
+// drawable size in pixels, then swap. Fonts and textures are found through the scene's asset
+// catalogue, so the renderer needs nothing but the scene.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace rb {
+
+class Scene;
+
+// What the last drawFrame submitted.
+struct RenderStats {
+    int drawCalls = 0;       // world and interface together
+    int worldDrawCalls = 0;  // meshes, terrain, water
+    int uiDrawCalls = 0;     // interface batches
+    int triangles = 0;
+    int objectsDrawn = 0;  // mesh parts submitted after culling
+    int stateChanges = 0;  // shader, material, texture or mesh switches between draws
+    int widthPx = 0;
+    int heightPx = 0;
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    // Prepares shaders, meshes and textures. The GL context must be current. Returns false,
+    // after logging why, when the device cannot run the game's shaders.
+    virtual bool init() = 0;
+
+    // Draws one frame of `scene` into the current framebuffer, widthPx x heightPx pixels.
+    virtual void drawFrame(const Scene& scene, int widthPx, int heightPx) = 0;
+
+    virtual RenderStats stats() const = 0;
+
+    // The last frame's pixels, RGBA, top row first; empty for a renderer without pixels.
+    virtual std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) { return {}; }
+};
+
+// The OpenGL ES 3.0 renderer (riverbite_render library).
+std::unique_ptr<Renderer> makeGlRenderer();
+
+// The renderer without a GPU (riverbite_core).
+std::unique_ptr<Renderer> makeNullRenderer();
+
+}  // namespace rb
