@@ -122,8 +122,11 @@ void SettingsStore::flush() {
     std::string error;
     if (!writeWhole(file_, data.dump(2) + "\n", error)) {
         dirty_ = true;  // try again at the end of the next frame
-        engineLog().warn("cannot save settings to " + file_.string() + ": " + error);
+        if (!warnedUnsaved_) engineLog().warn("cannot save settings to " + file_.string() + ": " + error);
+        warnedUnsaved_ = true;  // once, not on every frame
+        return;
     }
+    warnedUnsaved_ = false;
 }
 
 void SettingsStore::commitIfChanged() {

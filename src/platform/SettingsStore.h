@@ -40,6 +40,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, int> values_;
     bool dirty_ = false;
+    bool warnedUnsaved_ = false;
 };
 
 }  // namespace rb
