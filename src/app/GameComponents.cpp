@@ -8,6 +8,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/RotateCameraMainMenu.h"
 #include "frontend/gdprdialog.h"
+#include "level/EndOfGame.h"
 #include "level/GamePlay.h"
 #include "platform/Animation.h"
 #include "platform/Animator.h"
@@ -52,6 +53,7 @@ void registerComponents(ComponentRegistry& registry) {
 
     // Level play.
     registry.add<GamePlay>("GamePlay");
+    registry.add<EndOfGame>("EndOfGame");
 
     // The crocodile.
     registry.add<Crocodile>("Crocodile");

@@ -1,0 +1,29 @@
+// The end of the game. Winning the last level stops game time and shows none of the level's
+// panels, and the level controller offers no way on from there; this shows the scene's own
+// end-of-game panel at that moment, with its way back to the menu. It watches the controller:
+// the level is complete, game time stands still and the last level's ending has run (so not
+// during a pause of the ending, nor when a failure ending came first).
+#pragma once
+
+#include "level/GamePlay.h"
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Panel.h"
+#include "platform/References.h"
+
+namespace rb {
+
+class EndOfGame : public Component {
+  public:
+    ComponentRef<GamePlay> gamePlay;
+    ComponentRef<Panel> panel;
+
+    void start() override;
+    void update() override;
+
+    static void describe(Describe<EndOfGame>& d) {
+        d.field("gamePlay", &EndOfGame::gamePlay).field("panel", &EndOfGame::panel);
+    }
+};
+
+}  // namespace rb
