@@ -13,6 +13,7 @@
 #include "platform/Animation.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
@@ -20,10 +21,12 @@
 #include "platform/Label.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Panel.h"
+#include "platform/PanelToggle.h"
 #include "platform/PreyAgent.h"
 #include "platform/SmoothFollow.h"
 #include "platform/Sprite.h"
 #include "platform/Terrain.h"
+#include "platform/UiRect.h"
 #include "prey/BoatControl.h"
 #include "prey/BoatWomenBlackClothes.h"
 #include "prey/BoatmanAI.h"
@@ -46,10 +49,13 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<Label>("Label");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Panel>("Panel");
+    registry.add<PanelToggle>("PanelToggle");
     registry.add<PreyAgent>("PreyAgent");
     registry.add<SmoothFollow>("SmoothFollow");
     registry.add<Sprite>("Sprite");
     registry.add<Terrain>("Terrain");
+    registry.add<UiRect>("UiRect");
+    registry.add<Button>("Button");
 
     // Level play.
     registry.add<GamePlay>("GamePlay");

@@ -88,6 +88,7 @@ void Engine::installScene(std::unique_ptr<Scene> scene) {
     physicsAccumulator_ = 0.0;
     scene_.reset();  // the old scene's objects and sequences end before the new ones start
     scene_ = std::move(scene);
+    ui_->sceneChanged();  // fingers and keys on the old scene's controls let go with it
 }
 
 void Engine::runFrame(float unscaledSeconds) {
