@@ -1,11 +1,12 @@
 // riverbite: the game's command line.
-//   riverbite                 play in a window
+//   riverbite [--scene N] [--seconds T]  play in a window
 //   riverbite sim [FILE]      run a scenario script headless (standard input without FILE)
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "app/DesktopHost.h"
 #include "app/Game.h"
 #include "app/Runner.h"
 #include "platform/Log.h"
@@ -13,7 +14,7 @@
 namespace {
 
 void usage() {
-    std::cerr << "usage: riverbite            play the game in a window\n"
+    std::cerr << "usage: riverbite [--scene N] [--seconds T]  play the game in a window\n"
                  "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n";
 }
 
@@ -37,6 +38,27 @@ int simulate(const char* file) {
     }
 }
 
+// riverbite [--scene N] [--seconds T]: the window, optionally starting in scene N and closing
+// by itself after T seconds (a smoke run).
+int play(int argc, char** argv) {
+    rb::DesktopOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc || (flag != "--scene" && flag != "--seconds")) {
+            usage();
+            return 2;
+        }
+        try {
+            if (flag == "--scene") options.scene = std::stoi(argv[++i]);
+            if (flag == "--seconds") options.quitAfterSeconds = std::stod(argv[++i]);
+        } catch (const std::exception&) {
+            usage();
+            return 2;
+        }
+    }
+    return rb::runDesktop(options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,10 +69,5 @@ int main(int argc, char** argv) {
         }
         return simulate(argc == 3 ? argv[2] : nullptr);
     }
-    if (argc >= 2) {
-        usage();
-        return 2;
-    }
-    std::cerr << "riverbite: this build has no window yet; try `riverbite sim`\n";
-    return 2;
+    return play(argc, argv);
 }
