@@ -25,6 +25,7 @@ void Input::beginFrame() {
     frameTouches_ = std::exchange(queuedTouches_, {});
     downThisFrame_ = std::exchange(pressedSinceFrame_, {});
     frameMotion_ = std::exchange(queuedMotion_, Vec2(0.0f));
+    onScreenAxes_.clear();  // a control that stops supplying an axis leaves it at 0
 }
 
 float Input::pointerAxis(const std::string& name) const {
@@ -32,6 +33,11 @@ float Input::pointerAxis(const std::string& name) const {
     if (name == "Mouse X") return frameMotion_.x / unit;
     if (name == "Mouse Y") return -frameMotion_.y / unit;  // up the screen is positive
     return 0.0f;
+}
+
+float Input::onScreenAxis(const std::string& name) const {
+    const auto it = onScreenAxes_.find(name);
+    return it == onScreenAxes_.end() ? 0.0f : it->second;
 }
 
 }  // namespace rb

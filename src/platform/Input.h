@@ -3,6 +3,7 @@
 // browser page and the scenario runner all fill this in the same way, in screen pixels.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // The engine's own pointer axes ("Mouse X", "Mouse Y"): pointer movement this frame, in
     // units of a twentieth of the screen height; 0 for any other name.
     float pointerAxis(const std::string& name) const;
+    // Named axes of the on-screen controls ("Mouse X", "Mouse Y" from a drag area), supplied
+    // afresh in every frame's updates; a name that no control supplies reads 0.
+    void setOnScreenAxis(const std::string& name, float value) { onScreenAxes_[name] = value; }
+    float onScreenAxis(const std::string& name) const;
 
 private:
     int width_ = 1280;
@@ -51,6 +56,7 @@ private:
     std::set<std::string> downThisFrame_;
     Vec2 queuedMotion_{0.0f};
     Vec2 frameMotion_{0.0f};
+    std::map<std::string, float> onScreenAxes_;
 };
 
 }  // namespace rb

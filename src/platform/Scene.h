@@ -39,6 +39,16 @@ public:
     // Marks an object and its children for removal at the end of the frame.
     void destroy(GameObject& object);
 
+    // Marks an object to survive scene loads: when the next scene is installed the object and
+    // everything under it move into that scene, still started, and stay marked there. A marked
+    // object under a parent that stays behind leaves it, keeping its place in the world.
+    void keepAcrossLoads(GameObject& object);
+    bool isKeptAcrossLoads(const GameObject& object) const;
+    // Called by the engine as `next` replaces this scene. The moved components' delayed
+    // sequences end with this scene, and their references to objects that stay behind become
+    // unset, since those objects end with it.
+    void handOverKept(Scene& next);
+
     // Active objects only.
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
@@ -98,6 +108,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> notStarted_;
     std::vector<GameObject*> toDestroy_;
+    std::vector<GameObject*> kept_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::map<std::string, std::string> settings_;

@@ -1,0 +1,17 @@
+#include "cameras/RootMotionScript.h"
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+
+namespace rb {
+
+void RootMotionScript::update() {
+    const Animator* animator = gameObject().getComponent<Animator>();
+    if (animator == nullptr) return;
+    const float runSpeed = animator->getFloat("Runspeed");
+    Vec3 position = gameObject().position();
+    position.z += runSpeed * engine().deltaTime();
+    gameObject().setPosition(position);
+}
+
+}  // namespace rb
