@@ -1,6 +1,13 @@
 #include "app/GameComponents.h"
 
 #include "cameras/CameraRotateArroundCrocodile.h"
+#include "cameras/FixedTiling.h"
+#include "cameras/MouseLook.h"
+#include "cameras/RootMotionScript.h"
+#include "cameras/RotateCamera.h"
+#include "cameras/RotateCube.h"
+#include "cameras/WaterScroller.h"
+#include "cameras/camera.h"
 #include "crocodile/CrocoDetect.h"
 #include "crocodile/Crocodile.h"
 #include "crocodile/ShowPlayerRagdoll.h"
@@ -17,6 +24,7 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/DragArea.h"
 #include "platform/Joystick.h"
 #include "platform/Label.h"
 #include "platform/MeshRenderer.h"
@@ -45,6 +53,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<AudioSource>("AudioSource");
     registry.add<Camera>("Camera");
     registry.add<Collider>("Collider");
+    registry.add<DragArea>("DragArea");
     registry.add<Joystick>("Joystick");
     registry.add<Label>("Label");
     registry.add<MeshRenderer>("MeshRenderer");
@@ -78,6 +87,13 @@ void registerComponents(ComponentRegistry& registry) {
 
     // Cameras.
     registry.add<CameraRotateArroundCrocodile>("CameraRotateArroundCrocodile");
+    registry.add<camera>("camera");
+    registry.add<RootMotionScript>("RootMotionScript");
+    registry.add<WaterScroller>("WaterScroller");
+    registry.add<FixedTiling>("FixedTiling");
+    registry.add<RotateCube>("RotateCube");
+    registry.add<RotateCamera>("RotateCamera");
+    registry.add<MouseLook>("MouseLook");
 
     // Front end.
     registry.add<MainMenu>("MainMenu");

@@ -86,6 +86,7 @@ void Engine::loadSceneFileNow(const std::string& file, int index) {
 void Engine::installScene(std::unique_ptr<Scene> scene) {
     requestedScene_ = -1;
     physicsAccumulator_ = 0.0;
+    if (scene_) scene_->handOverKept(*scene);
     scene_.reset();  // the old scene's objects and sequences end before the new ones start
     scene_ = std::move(scene);
     ui_->sceneChanged();  // fingers and keys on the old scene's controls let go with it
