@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Panel.h"
 #include "platform/SceneLoader.h"
+#include "platform/UiRect.h"
 
 namespace rb {
 namespace {
@@ -44,6 +45,21 @@ float frameSeconds(const Json& command) {
         throw CommandError("\"dt\" must be a positive number");
     }
     return command["dt"].get<float>();
+}
+
+float requiredNumber(const Json& command, const char* key) {
+    const Json& value = required(command, key);
+    if (!value.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
+    return value.get<float>();
+}
+
+Json vec2(const Vec2& v) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
+
+TouchPhase touchPhase(const std::string& name) {
+    if (name == "down") return TouchPhase::Down;
+    if (name == "move") return TouchPhase::Move;
+    if (name == "up") return TouchPhase::Up;
+    throw CommandError("\"phase\" must be \"down\", \"move\" or \"up\"");
 }
 
 Json vec3(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
@@ -253,6 +269,48 @@ Json Runner::dispatch(const Json& command) {
         return label->text;
     }
     if (verb == "position") return vec3(object(command).position());
+    // Input, as a window would deliver it: pixels of the current screen, origin top left. The
+    // next frame's input phase handles it.
+    if (verb == "screen") {
+        const Json& w = required(command, "w");
+        const Json& h = required(command, "h");
+        if (!w.is_number_integer() || !h.is_number_integer() || w.get<int>() <= 0 ||
+            h.get<int>() <= 0) {
+            throw CommandError("\"w\" and \"h\" must be whole numbers of pixels");
+        }
+        engine.input().setScreenSize(w.get<int>(), h.get<int>());
+        return Json::array({engine.input().screenWidth(), engine.input().screenHeight()});
+    }
+    if (verb == "tap" || verb == "touch") {
+        const Vec2 at(requiredNumber(command, "x"), requiredNumber(command, "y"));
+        int id = 0;
+        if (command.contains("id")) {
+            if (!command["id"].is_number_integer()) throw CommandError("\"id\" must be an integer");
+            id = command["id"].get<int>();
+        }
+        if (verb == "tap") {
+            engine.input().pushTouch(TouchEvent{id, TouchPhase::Down, at});
+            engine.input().pushTouch(TouchEvent{id, TouchPhase::Up, at});
+        } else {
+            const TouchPhase phase = touchPhase(requiredText(command, "phase"));
+            engine.input().pushTouch(TouchEvent{id, phase, at});
+        }
+        return nullptr;
+    }
+    if (verb == "key") {
+        const Json& held = required(command, "held");
+        if (!held.is_boolean()) throw CommandError("\"held\" must be true or false");
+        engine.input().setKey(requiredText(command, "key"), held.get<bool>());
+        return nullptr;
+    }
+    if (verb == "rect") {
+        const Input& input = engine.input();
+        const Vec2 screen(static_cast<float>(input.screenWidth()),
+                          static_cast<float>(input.screenHeight()));
+        const ScreenRect rect = screenRect(object(command), screen);
+        return Json{
+            {"min", vec2(rect.min)}, {"max", vec2(rect.max)}, {"centre", vec2(rect.centre())}};
+    }
     if (verb == "find") {
         const Scene& scene = engine.scene();
         Json names = Json::array();

@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""Writes the menu scene (assets/scenes/menu.json) and the level interface template
+(assets/templates/LevelInterface.json).
+
+Both are laid out for a 1280 x 720 reference screen with anchors and offsets (see
+docs/interface.md): fixed-size elements are pinned to an edge, a corner or the centre of their
+panel, so the interface fits a phone held either way and a desktop window. The game loads the
+JSON files, not this script; run it again after changing the layout here.
+
+The menu holds the ten panels the menu controller switches between, the coming-soon notice of
+the thirteenth level, the privacy dialog the main menu opens, the menu crocodile and the camera
+that swings round it. Progress is shown with lock covers: the cover over level j + 1 of a mode
+is the one its level j hides once won (the cover over the level 13 button goes with level 12),
+and the cover over a mode's button is the one the last level of the mode before it hides. A
+covered mode button shows its locked variant, which only previews the skin; the red mode's
+completion uncovers the champion's badge.
+
+    python3 tools/make_interface.py          # rewrites both files in place
+    python3 tools/make_interface.py --check  # exits 1 if a file differs from what it would write
+"""
+
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+MENU_FILE = ROOT / "assets" / "scenes" / "menu.json"
+HUD_FILE = ROOT / "assets" / "templates" / "LevelInterface.json"
+
+MODES = ["Brown", "Blue", "Black", "Green", "Red"]
+SKIN_COLOURS = ["#7a5230", "#2f6fb5", "#2b2b2b", "#3f8f3a", "#b8332b"]
+PROMOTED = [("Icon1", "Marsh"), ("Icon2", "Delta"), ("Icon3", "Reef"), ("Icon4", "Dune"),
+            ("promoicon", "Lagoon")]
+
+# Colours of the interface.
+BACKDROP = "#06281ce6"
+DIM = "#000000a0"
+CARD = "#0b3d2ef2"
+GOLD = "#ffd54a"
+GO = "#2e9e4f"
+CALM = "#1f6f8b"
+WARN = "#b03a2e"
+COVER = "#1b1b1bf0"
+TEXT_DARK = "#1d3b2a"
+
+MENU = "MenuController"
+
+
+# Layout helpers. Anchors are fractions of the parent (0, 0 lower left); positions and sizes are
+# reference pixels, y up.
+def pinned(anchor, size, pos=(0, 0)):
+    """A fixed-size rectangle whose centre sits `pos` away from the anchor point."""
+    w, h = size
+    x, y = pos
+    return {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "offsetMin": [tidy(x - w / 2), tidy(y - h / 2)], "offsetMax": [tidy(x + w / 2), tidy(y + h / 2)]}
+
+
+def tidy(number):
+    """Whole numbers without a decimal point."""
+    return int(number) if float(number).is_integer() else number
+
+
+def stretched(inset=0):
+    """The parent's rectangle, shrunk by `inset` on every side."""
+    return {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
+            "offsetMin": [inset, inset], "offsetMax": [-inset, -inset]}
+
+
+def call(obj, component, method):
+    return {"object": obj, "component": component, "method": method}
+
+
+def menu_call(method):
+    return call(MENU, "MainMenu", method)
+
+
+def label(name, text, rect, size=36, colour=None, **extra):
+    fields = {"type": "Label", "text": text, "fontSize": size}
+    if colour:
+        fields["colour"] = colour
+    fields.update(extra)
+    return {"name": name, "components": [rect, fields]}
+
+
+def sprite(name, rect, colour, blocks=True, children=None):
+    fields = {"type": "Sprite", "colour": colour}
+    if not blocks:
+        fields["blocksTouches"] = False
+    obj = {"name": name, "components": [rect, fields]}
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def button(name, caption, rect, on_click, colour=GO, size=36):
+    return {"name": name,
+            "components": [rect, {"type": "Sprite", "colour": colour},
+                           {"type": "Button", "onClick": on_click}],
+            "children": [label(name + "Caption", caption, stretched(6), size)]}
+
+
+def panel(name, alpha, children, backdrop=None, extra=None):
+    components = [{"type": "Panel", "alpha": alpha}]
+    if backdrop:
+        components.append({"type": "Sprite", "colour": backdrop})
+    components += extra or []
+    return {"name": name, "components": components, "children": children}
+
+
+def title(name, text, y=-80, colour=GOLD, size=64):
+    return label(name, text, pinned((0.5, 1), (1100, 100), (0, y)), size, colour)
+
+
+def back_button(name, method, extra_calls=()):
+    return button(name, "Back", pinned((0, 0), (200, 80), (130, 70)),
+                  [menu_call(method)] + list(extra_calls), CALM)
+
+
+# The menu scene.
+def level_cover_name(mode, level):
+    return f"{MODES[mode]}Level{level}Cover"
+
+
+def mode_cover_name(mode):
+    """The cover that the last level of `mode` hides: over the next mode's button."""
+    return f"{MODES[mode + 1]}ModeCover" if mode + 1 < len(MODES) else "ChampionCover"
+
+
+def main_menu_panel():
+    bottom = [("RateButton", "Rate Us", menu_call("Rate")),
+              ("MoreButton", "More Games", menu_call("More")),
+              ("FollowButton", "Follow Us", menu_call("Facebook")),
+              ("PrivacyButton", "Privacy", call(MENU, "gdprdialog", "SHOWDIALOGE"))]
+    children = [
+        title("MainMenuTitle", "Riverbite", -90, size=96),
+        label("MainMenuSubtitle", "Hunt the river. Feed the crocodile.",
+              pinned((0.5, 1), (900, 50), (0, -175)), 32),
+        button("PlayButton", "Play", pinned((0.5, 0), (360, 110), (0, 200)), [menu_call("Play")],
+               GO, 56),
+    ]
+    for i, (name, caption, on_click) in enumerate(bottom):
+        children.append(button(name, caption, pinned((0.5, 0), (220, 70), (-360 + 240 * i, 70)),
+                               [on_click], CALM, 30))
+    children.append(label("PromotedTitle", "Our other games", pinned((0, 0.5), (220, 40), (130, 190)),
+                          26, GOLD))
+    for i, (method, caption) in enumerate(PROMOTED):
+        children.append(button(f"Promoted{caption}Button", caption,
+                               pinned((0, 0.5), (200, 60), (130, 130 - 75 * i)),
+                               [menu_call(method)], CALM, 28))
+    return panel("MainMenuPanel", 0, children)
+
+
+def modes_panel():
+    children = [title("ModesTitle", "Choose Your Crocodile")]
+    slots = []
+    covers = []
+    for mode, name in enumerate(MODES):
+        pos = (-480 + 240 * mode, 40)
+        slots.append(button(f"{name}ModeButton", name, pinned((0.5, 0.5), (200, 200), pos),
+                            [menu_call(f"{name}ModeButton")], SKIN_COLOURS[mode], 40))
+        if mode == 0:
+            continue
+        # The locked variant lies under the cover: it previews the skin and opens nothing.
+        locked = {"name": f"{name}ModeButtonLOCK",
+                  "components": [stretched(10), {"type": "Sprite", "colour": SKIN_COLOURS[mode] + "80"},
+                                 {"type": "Button", "onClick": [menu_call(f"{name}ModeButtonLOCK")]}],
+                  "children": [
+                      label(f"{name}ModeLockCaption", name, pinned((0.5, 1), (180, 50), (0, -40)), 36),
+                      label(f"{name}ModeLockHint", f"Locked: win {MODES[mode - 1]} level 12",
+                            pinned((0.5, 0), (170, 90), (0, 60)), 22)]}
+        covers.append(sprite(mode_cover_name(mode - 1), pinned((0.5, 0.5), (210, 210), pos), COVER,
+                             children=[locked]))
+    badge = label("ChampionBadge", "Champion of the river: every crocodile has won all twelve levels!",
+                  pinned((0.5, 0.5), (1000, 90), (0, -160)), 34, GOLD)
+    covers.append(sprite("ChampionCover", pinned((0.5, 0.5), (1010, 100), (0, -160)), COVER, children=[
+        label("ChampionCoverCaption", "Win all twelve Red levels to become the champion",
+              stretched(8), 28)]))
+    children += slots + [badge] + covers
+    children.append(back_button("ModesBackButton", "Modesbackbutton"))
+    return panel("ModesSelectionPanel", 0, children)
+
+
+def level_button_pos(level):
+    """Levels 1-5, 6-10 on the first two rows, 11-13 centred on the third."""
+    row, col = divmod(level - 1, 5)
+    per_row = 5 if row < 2 else 3
+    return (-400 + 200 * col + (5 - per_row) * 100, 160 - 150 * row)
+
+
+def level_panel(mode):
+    name = MODES[mode]
+    children = [title(f"{name}LevelsTitle", f"{name} Crocodile: Choose a Level", colour=GOLD)]
+    buttons = []
+    for level in range(1, 13):
+        buttons.append(button(f"{name}Level{level}Button", str(level),
+                              pinned((0.5, 0.5), (170, 120), level_button_pos(level)),
+                              [menu_call(f"BrownLevel{level}")], SKIN_COLOURS[mode], 56))
+    buttons.append(button(f"{name}Level13Button", "13", pinned((0.5, 0.5), (170, 120), level_button_pos(13)),
+                          [menu_call("Level13Button"), call("CommingSoonPanel", "PanelToggle", "Show")],
+                          SKIN_COLOURS[mode], 56))
+    # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open.
+    covers = []
+    for level in range(2, 14):
+        covers.append(sprite(level_cover_name(mode, level),
+                             pinned((0.5, 0.5), (176, 126), level_button_pos(level)), COVER,
+                             children=[label(f"{name}Level{level}CoverCaption", f"{level}\nLocked",
+                                             stretched(6), 30, "#9a9a9a")]))
+    children += buttons + covers
+    children.append(back_button(f"{name}LevelsBackButton", "LevelSelectionBackButton"))
+    return panel(f"{name}LevelSelectionPanelPanel", 0, children)
+
+
+def notice_card(prefix, heading, text, buttons, heading_colour=GOLD):
+    """A centred card with a heading, a text and a column of buttons."""
+    card = [label(prefix + "Heading", heading, pinned((0.5, 1), (820, 80), (0, -60)), 52, heading_colour),
+            label(prefix + "Text", text, pinned((0.5, 1), (780, 170), (0, -190)), 30)]
+    for i, (name, caption, on_click, colour) in enumerate(buttons):
+        card.append(button(name, caption, pinned((0.5, 0), (320, 76), (0, 60 + 92 * (len(buttons) - 1 - i))),
+                           on_click, colour, 32))
+    height = 320 + 92 * len(buttons)
+    return sprite(prefix + "Card", pinned((0.5, 0.5), (880, height)), CARD, children=card)
+
+
+def consent_panel():
+    return panel("gdprscene", 0, [notice_card(
+        "Consent", "Your Privacy Matters",
+        "Riverbite is free because it shows adverts. Our advertising partner may use information "
+        "about your device to choose adverts that suit you. Do you agree?",
+        [("ConsentAcceptButton", "I Accept", [call(MENU, "CONSENTCALL", "IACCEPT")], GO),
+         ("ConsentRejectButton", "Reject", [call(MENU, "CONSENTCALL", "RejectGdpr")], WARN),
+         ("ConsentPolicyButton", "Privacy Policy", [call(MENU, "CONSENTCALL", "PRIVACYPOLICY")], CALM)])],
+        backdrop=BACKDROP)
+
+
+def rejection_panel():
+    return panel("gdprrejectscene", 0, [notice_card(
+        "Rejection", "Are You Sure?",
+        "Without your consent the adverts cannot be chosen for you. Would you like to answer the "
+        "question again?",
+        [("RejectionYesButton", "Yes, Ask Again", [call(MENU, "CONSENTCALL", "yesfromrejectiongdp")], GO),
+         ("RejectionNoButton", "No, Continue", [call(MENU, "CONSENTCALL", "nofromrejectiongdp")], CALM)])],
+        backdrop=BACKDROP)
+
+
+def loading_panel():
+    return panel("LoadingPanel", 0, [
+        label("LoadingLabel", "Loading...", pinned((0.5, 0.5), (800, 100)), 64, GOLD)], backdrop=BACKDROP)
+
+
+def coming_soon_notice():
+    # Not one of the ten menu panels: the level 13 buttons show it next to their handler, and its
+    # back button hides it again on the way to the main menu.
+    return panel("CommingSoonPanel", 0, [notice_card(
+        "CommingSoon", "Level 13 Is Coming Soon!",
+        "New hunting grounds are on their way. Come back after the next update.",
+        [("CommingSoonBackButton", "Back",
+          [menu_call("BackCommingSoonPanelButton"), call("CommingSoonPanel", "PanelToggle", "Hide")], CALM)])],
+        backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
+
+
+def privacy_dialog():
+    # Switched off until the main menu's privacy button opens it; both answers close it.
+    dialog = sprite("PrivacyDialog", stretched(), DIM, children=[notice_card(
+        "PrivacyDialog", "Privacy Settings",
+        "May our advertising partner use information about your device to choose the adverts you "
+        "see? You can read how we handle your data in our privacy policy.",
+        [("PrivacyDialogAcceptButton", "Accept", [call(MENU, "gdprdialog", "IACCEPT")], GO),
+         ("PrivacyDialogRejectButton", "Reject", [call(MENU, "gdprdialog", "rejectiongdp")], WARN),
+         ("PrivacyDialogPolicyButton", "Privacy Policy", [call(MENU, "gdprdialog", "privacypolicy")], CALM)])])
+    dialog["active"] = False
+    return dialog
+
+
+def menu_scene():
+    levels = [level_cover_name(mode, level + 1) for mode in range(5) for level in range(1, 13)]
+    levels13 = [mode_cover_name(mode) for mode in range(5)]
+    controller = {"name": MENU, "components": [
+        {"type": "MainMenu", "CrocodileforchangeTexture": "CrocodileSkin",
+         "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],
+         "levels": levels, "levels13": levels13},
+        {"type": "CONSENTCALL"},
+        {"type": "gdprdialog", "gdprscence": "PrivacyDialog"}]}
+    crocodile = {"name": "MenuCrocodile", "position": [0, 0, 0], "rotation": [0, 150, 0],
+                 "components": [{"type": "MeshRenderer", "mesh": "crocodile", "material": "CrocodileSkin"}]}
+    camera = {"name": "MenuCamera", "tag": "MainCamera", "position": [4.5, 2.6, 4.5],
+              "components": [{"type": "Camera", "fieldOfViewDeg": 50},
+                             {"type": "RotateCameraMainMenu", "target": "MenuCrocodile"}]}
+    objects = [controller, camera, crocodile, main_menu_panel(), modes_panel()]
+    objects += [level_panel(mode) for mode in range(5)]
+    objects += [loading_panel(), rejection_panel(), consent_panel(), coming_soon_notice(), privacy_dialog()]
+    return {"about": "The menu scene. Written by tools/make_interface.py.", "objects": objects}
+
+
+# The level interface.
+def gameplay(method):
+    return call("InterfaceCamera", "GamePlay", method)
+
+
+def hud_panel():
+    counter = sprite("CatchCounter", pinned((0, 1), (220, 110), (130, -75)), "#06281cb3", blocks=False,
+                     children=[label("CatchCounterCaption", "Still to catch", pinned((0.5, 1), (210, 34), (0, -22)), 24),
+                               label("EnemyesLabel", "0", pinned((0.5, 0), (210, 66), (0, 38)), 56, GOLD)])
+    health = sprite("HealthBarFrame", pinned((0.5, 1), (520, 46), (0, -45)), "#1a1a1acc", blocks=False,
+                    children=[{"name": "HealthBar", "components": [
+                                  stretched(5), {"type": "Sprite", "colour": "#d93a2b", "blocksTouches": False,
+                                                 "fillDirection": "LeftToRight"}]},
+                              label("HealthCaption", "Health", stretched(), 26)])
+    return panel("GamePlayPanel", 1, [
+        counter, health,
+        button("PauseButton", "Pause", pinned((1, 1), (110, 90), (-75, -65)), [gameplay("PauseButton")], CALM, 28),
+        button("SoundOffButton", "Mute", pinned((1, 1), (110, 80), (-75, -170)), [gameplay("SoundOff")], CALM, 28),
+        button("SoundOnButton", "Sound", pinned((1, 1), (110, 80), (-75, -260)), [gameplay("SoundOn")], CALM, 28),
+        button("NitroButton", "Nitro", pinned((1, 0), (190, 190), (-135, 135)), [gameplay("NitrosButton")],
+               "#e67e22", 44)])
+
+
+def outcome_panel(name, heading, text, heading_colour, buttons):
+    return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
+
+
+def level_interface():
+    hint = panel("CloudeHintPanel", 0, [
+        sprite("HintCloud", pinned((0.5, 1), (780, 120), (0, -160)), "#ffffffe6", blocks=False,
+               children=[label("HintLabel", "", stretched(14), 34, TEXT_DARK)])])
+    coming_soon = panel("CommingSoonPanel", 0, [
+        label("LevelCommingSoonLabel", "More levels are coming soon!", pinned((0.5, 0.5), (900, 100)), 56, GOLD)],
+        backdrop=DIM)
+    paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
+        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO),
+        ("PausedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
+        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)])
+    failed = outcome_panel("LaveledFailed", "Level Failed", "Your crocodile went hungry.", "#ff8a7a", [
+        ("FailedRestartButton", "Restart", [gameplay("RestartButton")], GO),
+        ("FailedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM)])
+    success = outcome_panel("LaveledSuccess", "Level Complete!", "Your crocodile is well fed.", GOLD, [
+        ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
+        ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
+        ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
+    joystick = {"name": "Joystick", "components": [
+        {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,
+         "onPress": call("Crocodile", "Crocodile", "Joystickpressed"),
+         "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")}]}
+    root = {"name": "InterfaceCamera", "components": [
+        {"type": "GamePlay", "CrocodileforchangeTexture": "CrocodileSkin",
+         "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],
+         "CrocodileMainCamera": "MainCamera", "TouchJoyStick": "Joystick", "Die": "Die",
+         "Crocodile": "Crocodile", "playerBloodbar": "HealthBar", "EnemyesLabel": "EnemyesLabel",
+         "HintLabel": "HintLabel"},
+        {"type": "AudioSource", "clip": "music"}],
+        # Drawn in this order: the play panel, the hint over it, the notices and the pause and
+        # outcome panels over everything, and the joystick on top.
+        "children": [hud_panel(), hint, coming_soon, paused, failed, success, joystick]}
+    return {"about": "The level interface: play panel, hint, pause and outcome panels, joystick. "
+                     "Written by tools/make_interface.py.", "object": root}
+
+
+# Writing: objects nest with indentation, each component sits on one line.
+def dump(value, indent=0):
+    pad = "  " * indent
+    if isinstance(value, dict) and ("objects" in value or "object" in value or "children" in value
+                                    or "components" in value and "name" in value):
+        lines = []
+        for key, item in value.items():
+            if key in ("objects", "children"):
+                inner = ",\n".join(pad + "    " + dump(child, indent + 2).lstrip() for child in item)
+                lines.append(f'{pad}  "{key}": [\n{inner}\n{pad}  ]')
+            elif key == "object":
+                lines.append(f'{pad}  "{key}": ' + dump(item, indent + 1).lstrip())
+            elif key == "components":
+                inner = ",\n".join(pad + "    " + compact(c) for c in item)
+                lines.append(f'{pad}  "{key}": [\n{inner}\n{pad}  ]')
+            else:
+                lines.append(f"{pad}  {json.dumps(key)}: {compact(item)}")
+        return pad + "{\n" + ",\n".join(lines) + "\n" + pad + "}"
+    return pad + compact(value)
+
+
+def compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for path, data in ((MENU_FILE, menu_scene()), (HUD_FILE, level_interface())):
+        text = dump(data) + "\n"
+        json.loads(text)  # the writer must always give valid JSON
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(path)
+        else:
+            path.write_text(text)
+    if stale:
+        for path in stale:
+            print(f"{path.relative_to(ROOT)} differs from what tools/make_interface.py writes")
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
