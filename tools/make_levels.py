@@ -35,7 +35,7 @@ LEVELS = {
     3: {"water": [[-12, -60, -4, 60]], "zebras": 5},
     4: {"water": [[-60, -8, 60, 2], [18, 20, 34, 34]], "humans": 6},
     5: {"water": [[10, -60, 18, 60]], "sheep": 7},
-    6: {"water": [[-60, -4, 60, 4], [-4, 4, 4, 60]], "zebras": 8},
+    6: {"water": [[-60, -4, 60, 4], [-10, 22, 10, 40]], "zebras": 8},
     7: {"water": [[-60, -10, 60, 8]], "humans": 2, "sheep": 2, "zebras": 1, "boats": ["BoatPink"]},
     8: {"water": [[-60, -8, 60, 10]], "humans": 2, "sheep": 2, "zebras": 2, "boats": ["BoatBlack"]},
     9: {"water": [[-60, -10, 60, 8]], "humans": 3, "sheep": 2, "zebras": 2,
@@ -121,9 +121,20 @@ def prey(template, name, x, z, rng):
             "fields": {"PreyAgent": {"area": zone(x, z)}}}
 
 
+def apart(a, b, gap):
+    return a[2] + gap <= b[0] or b[2] + gap <= a[0] or a[3] + gap <= b[1] or b[3] + gap <= a[1]
+
+
 def level(index):
     spec = LEVELS[index]
     water = spec["water"]
+    # Water volumes are triggers and would sense each other, and a crocodile crossing from one
+    # into another would leave the first after entering the second and walk in the water: keep
+    # the areas well apart.
+    for i, a in enumerate(water):
+        for b in water[i + 1:]:
+            if not apart(a, b, 8.0):
+                raise SystemExit("level %d: water areas %s and %s are too close" % (index, a, b))
     rng = random.Random(1000 + index)
     objects = [
         {"template": "LevelInterface"},

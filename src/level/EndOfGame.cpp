@@ -3,14 +3,26 @@
 #include "platform/Engine.h"
 
 namespace rb {
+namespace {
+
+// The level's panels that offer the player a way on.
+constexpr const char* kLevelPanels[] = {"GamePlayPanel", "PausedPanel", "LaveledFailed",
+                                        "LaveledSuccess"};
+
+bool anyLevelPanelShown(const Engine& engine) {
+    for (const char* name : kLevelPanels) {
+        if (needComponent<Panel>(engine.needObject(name), "Panel").alpha > 0.0f) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void EndOfGame::start() { panel->alpha = 0.0f; }
 
 void EndOfGame::update() {
-    const GamePlay& controller = *gamePlay;
     const Engine& e = engine();
-    const bool over = controller.LevelComplete && e.timeScale() == 0.0f &&
-                      !e.isSequenceWaiting(&controller, "waitForLevelSuccessfull12");
+    const bool over = gamePlay->LevelComplete && e.timeScale() == 0.0f && !anyLevelPanelShown(e);
     panel->alpha = over ? 1.0f : 0.0f;
 }
 

@@ -1,8 +1,8 @@
 // The end of the game. Winning the last level stops game time and shows none of the level's
 // panels, and the level controller offers no way on from there; this shows the scene's own
-// end-of-game panel at that moment, with its way back to the menu. It watches the controller:
-// the level is complete, game time stands still and the last level's ending has run (so not
-// during a pause of the ending, nor when a failure ending came first).
+// end-of-game panel at that moment, with its way back to the menu. It goes by what the player
+// sees: the level is complete, game time stands still and none of the level's panels is up
+// (so not during a pause of the ending, whose panel is up, nor after a failure ending).
 #pragma once
 
 #include "level/GamePlay.h"
