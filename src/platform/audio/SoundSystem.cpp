@@ -5,6 +5,7 @@
 
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
+#include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -27,6 +28,8 @@ const char* soundForAnimation(const std::string& clip) {
     }
     return nullptr;
 }
+
+constexpr const char* kClickSound = "click";
 
 float gainOf(const AudioSource& source) {
     return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
@@ -71,6 +74,7 @@ void SoundSystem::follow(const Scene& scene) {
     // A new scene brings new sources; the old scene's have ended with it.
     if (&scene != scene_) {
         stopAll();
+        pressedButtons_.clear();
         scene_ = &scene;
     }
 
@@ -126,6 +130,15 @@ void SoundSystem::follow(const Scene& scene) {
         seen[animation] = AnimationSeen{.plays = animation->plays};
     }
     animations_ = std::move(seen);
+
+    // A button clicks the moment a finger comes down on it, as the player feels the press.
+    std::set<const Button*> pressed;
+    for (const Button* button : scene.componentsOfType<Button>()) {
+        if (!button->pressed()) continue;
+        pressed.insert(button);
+        if (pressedButtons_.count(button) == 0) playOnce(kClickSound);
+    }
+    pressedButtons_ = std::move(pressed);
 
     // One-shots that have ended give their voices back.
     std::erase_if(oneShots_, [this](VoiceId voice) {

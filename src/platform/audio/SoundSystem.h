@@ -5,8 +5,8 @@
 // beginning when it comes back, as does a source whose clip changes.
 //
 // Some events have a sound of their own, played once over everything: an Animation starting
-// one of the clips in the table in SoundSystem.cpp (the crocodile's "Attack" bites), and a tap
-// on a button (the host reports taps with playOnce("click")).
+// one of the clips in the table in SoundSystem.cpp (the crocodile's "Attack" bites), and a
+// finger coming down on a button (a click).
 //
 // With no sound device the game runs silently: one warning, then nothing.
 #pragma once
@@ -22,6 +22,7 @@ namespace rb {
 
 class Animation;
 class AudioSource;
+class Button;
 class Scene;
 
 class SoundSystem {
@@ -36,7 +37,7 @@ class SoundSystem {
     // Brings the device in line with `scene`; the host calls it after each frame.
     void follow(const Scene& scene);
 
-    // A one-shot over everything (a button click).
+    // A one-shot over everything.
     void playOnce(const std::string& clipName);
 
     // For tests and tools: the voice sounding for a source, or -1.
@@ -61,6 +62,7 @@ class SoundSystem {
     const Scene* scene_ = nullptr;
     std::map<const AudioSource*, SourceVoice> sources_;
     std::map<const Animation*, AnimationSeen> animations_;
+    std::set<const Button*> pressedButtons_;
     std::vector<VoiceId> oneShots_;
 };
 
