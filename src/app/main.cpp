@@ -1,6 +1,7 @@
 // riverbite: the game's command line.
 //   riverbite [--scene N] [--seconds T]  play in a window
 //   riverbite sim [FILE]      run a scenario script headless (standard input without FILE)
+//   riverbite shot ...        render a scene offscreen into a PNG (app/ScreenshotMode.h)
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -9,13 +10,16 @@
 #include "app/DesktopHost.h"
 #include "app/Game.h"
 #include "app/Runner.h"
+#include "app/ScreenshotMode.h"
 #include "platform/Log.h"
 
 namespace {
 
 void usage() {
     std::cerr << "usage: riverbite [--scene N] [--seconds T]  play the game in a window\n"
-                 "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n";
+                 "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n"
+                 "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png [--size WxH]\n"
+                 "                             render a scene offscreen into a PNG\n";
 }
 
 int simulate(const char* file) {
@@ -62,6 +66,7 @@ int play(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "shot") == 0) return rb::screenshotCommand(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) {
         if (argc > 3) {
             usage();
