@@ -14,6 +14,7 @@
 #include "platform/Panel.h"
 #include "platform/SceneLoader.h"
 #include "platform/UiRect.h"
+#include "platform/render/Renderer.h"
 
 namespace rb {
 namespace {
@@ -328,6 +329,27 @@ Json Runner::dispatch(const Json& command) {
         return names;
     }
     if (verb == "inspect") return inspect(object(command));
+    // What drawing the scene now would take, counted without a GPU.
+    if (verb == "render") {
+        int w = engine.input().screenWidth();
+        int h = engine.input().screenHeight();
+        if (command.contains("w") || command.contains("h")) {
+            const Json& wj = required(command, "w");
+            const Json& hj = required(command, "h");
+            if (!wj.is_number_integer() || !hj.is_number_integer() || wj.get<int>() <= 0 ||
+                hj.get<int>() <= 0) {
+                throw CommandError("\"w\" and \"h\" must be whole numbers of pixels");
+            }
+            w = wj.get<int>();
+            h = hj.get<int>();
+        }
+        const std::unique_ptr<Renderer> renderer = makeNullRenderer();
+        renderer->drawFrame(engine.scene(), w, h);
+        const RenderStats s = renderer->stats();
+        return Json{{"drawCalls", s.drawCalls},       {"worldDrawCalls", s.worldDrawCalls},
+                    {"uiDrawCalls", s.uiDrawCalls},   {"triangles", s.triangles},
+                    {"objectsDrawn", s.objectsDrawn}, {"stateChanges", s.stateChanges}};
+    }
     if (verb == "state") {
         return Json{{"scene", engine.sceneIndex()},
                     {"timeScale", floatJson(engine.timeScale())},

@@ -43,8 +43,8 @@ struct Lighting {
     Vec3 groundAmbient{0.33f, 0.3f, 0.24f};
     Vec3 zenithColour{0.24f, 0.48f, 0.86f};
     Vec3 horizonColour{0.73f, 0.84f, 0.93f};  // the fog colour too
-    float fogStartDistance = 45.0f;
-    float fogEndDistance = 190.0f;
+    float fogStartDistance = 60.0f;
+    float fogEndDistance = 240.0f;
 };
 
 // A mesh as the draw list knows it: the data and an id that stays with that data.

@@ -52,7 +52,7 @@ void scutes(MeshBuilder& b, float x, float zFrom, float zTo, float step,
 void crocodileLeg(MeshBuilder& b, int part, float side, float z, bool front) {
     b.setPart(part);
     b.setPaint(textured(0.92f));
-    const float s = front ? 1.0f : 1.15f;
+    const float s = front ? 1.25f : 1.4f;  // short, sturdy legs
     const Vec3 shoulder(side * 0.36f, 0.32f, z);
     const Vec3 elbow(side * 0.62f, 0.22f, z + (front ? 0.06f : -0.04f));
     const Vec3 wrist(side * 0.66f, 0.07f, z + (front ? 0.10f : 0.0f));
@@ -447,6 +447,8 @@ void hull(MeshBuilder& b, float zFrom, float zTo, int sections) {
 
 void buildBoat(Model& m) {
     MeshBuilder b;
+    // Riding high enough on the water that its planks show.
+    b.setTransform(glm::translate(Mat4(1.0f), {0.0f, 0.14f, 0.0f}));
     b.setPaint(textured());
     hull(b, -1.6f, 1.58f, 8);
     b.setPaint(textured(0.85f));

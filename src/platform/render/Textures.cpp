@@ -222,7 +222,8 @@ Image boatWood() {
         const float gap = smooth(0.9f, 1.0f, within) + (1.0f - smooth(0.0f, 0.06f, within));
         const float grain = fbm(u * 1.0f, v * 8.0f, 4, 3, 51 + plank);
         Vec3 wood = Vec3(0.58f, 0.4f, 0.24f) * (0.85f + 0.12f * random01(plank, 0, 52));
-        if (plank == 0 || plank == 5) wood = Vec3(0.2f, 0.42f, 0.62f);
+        // A painted stripe along the gunwale on each side.
+        if ((plank == 0 && within < 0.45f) || (plank == 5 && within > 0.55f)) wood = Vec3(0.2f, 0.42f, 0.62f);
         const Vec3 c = wood * (0.8f + 0.35f * grain) * (1.0f - 0.5f * std::min(1.0f, gap));
         return Vec4(c, 1.0f);
     });
@@ -356,7 +357,7 @@ Image paintShadowBlob() {
         const float dx = u * 2.0f - 1.0f;
         const float dy = v * 2.0f - 1.0f;
         const float r2 = std::min(1.0f, dx * dx + dy * dy);
-        return Vec4(0.0f, 0.0f, 0.0f, (1.0f - r2) * (1.0f - r2) * 0.5f);
+        return Vec4(0.0f, 0.0f, 0.0f, std::pow(1.0f - r2, 1.5f) * 0.7f);
     });
 }
 
