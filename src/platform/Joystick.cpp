@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CharacterController.h"
 #include "platform/Engine.h"
 
 namespace rb {
@@ -28,8 +29,14 @@ void Joystick::update() {
         Vec3 flatForward = moved->forward();
         flatForward.y = 0.0f;
         if (glm::length(flatForward) > 1e-5f) {
-            moved->setPosition(moved->position() +
-                               glm::normalize(flatForward) * (deflection.y * vertical.speed * dt));
+            const Vec3 step = glm::normalize(flatForward) * (deflection.y * vertical.speed * dt);
+            // Through the target's character controller when it has one, so it slides along
+            // obstacles and follows the ground; otherwise straight on its transform.
+            if (auto* controller = moved->getComponent<CharacterController>()) {
+                controller->move(step);
+            } else {
+                moved->setPosition(moved->position() + step);
+            }
         }
     }
 }

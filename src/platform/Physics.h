@@ -6,15 +6,16 @@
 // one is a trigger is a trigger contact (two triggers included: a water volume sees a prey
 // wade in); a pair of two solids is a collision. When a contact begins, every started and
 // enabled component of both objects hears of it (onTriggerEnter or onCollisionEnter), each
-// given the other collider, under the failure rule; when a trigger contact ends both hear
-// onTriggerExit. A collision begins once and is not repeated while the pair keeps touching.
-// A contact ends when its pair stops touching, or when one side is deactivated or disabled
-// (the side still active hears the exit); when one side is destroyed the contact ends without
-// a word, so a prey eaten inside a water volume does not pull the crocodile out of it. Two
-// colliders on one object, or moving with one rigid body, never touch each other. Ends are
-// delivered before begins, each in a stable order. Pairs are found with a uniform grid over
-// the ground plane, so a step costs about linearly in the number of colliders; a pair of
-// colliders that have both stood still since the last step keeps its state without a test.
+// given the other collider, under the failure rule; so does the object of a rigid body whose
+// child carries the collider. When a trigger contact ends they hear onTriggerExit. A collision
+// begins once and is not repeated while the pair keeps touching. A contact ends when its pair stops
+// touching, or when one side is deactivated or disabled (the side still active hears the exit);
+// when one side is destroyed the contact ends without a word, so a prey eaten inside a water volume
+// does not pull the crocodile out of it. Two colliders on one object, or moving with one rigid
+// body, never touch each other. Ends are delivered before begins, each in a stable order. Pairs are
+// found with a uniform grid over the ground plane, so a step costs about linearly in the number of
+// colliders; a pair of colliders that have both stood still since the last step keeps its state
+// without a test.
 //
 // The ground is the scene's Terrain: its height under a point, and a square world outside of
 // which character controllers are not let. A scene without one has neither ground nor bounds.
@@ -63,6 +64,18 @@ class Physics {
     // Whether two colliders touch where they stand now (the test the step applies to pairs).
     bool touching(const Collider& a, const Collider& b) const;
 
+    // The line test: the first solid collider, or the ground, met on the way from `from` to
+    // `to`. Triggers and colliders on the "IgnoreRaycast" layer are not hit, nor is a shape
+    // the line starts inside.
+    bool raycast(Scene& scene, const Vec3& from, const Vec3& to, RaycastHit& hit);
+
+    // Moves a character controller's object by `displacement` against the solids, the ground
+    // and the world's bounds; returns CharacterController::Flags of what it touched.
+    unsigned moveCharacter(CharacterController& controller, const Vec3& displacement);
+
+    // The scene's ground, as the last step found it (or null).
+    Terrain* terrain(Scene& scene);
+
     // Open contacts after the last step, for tools and tests.
     std::size_t contactCount() const { return contacts_.size(); }
     bool inContact(const Collider& a, const Collider& b) const;
@@ -91,7 +104,17 @@ class Physics {
     };
 
     void useScene(Scene& scene);
+    void ensureWorld(Scene& scene);
+    template <class Visit>
+    void forEachNear(const Aabb& box, Visit&& visit);
+    Terrain* usableTerrain() const;
+    Collider* groundCollider() const;
     void collect(Scene& scene);
+    void markBodies();
+    void integrateBodies(float seconds);
+    bool resolveBodies();
+    void pushBody(int body, const Vec3& by, const Vec3& normal);
+    void findGroundContacts();
     void buildEntries();
     void buildGrid();
     void findPairs();
@@ -99,6 +122,9 @@ class Physics {
     void addContact(Collider& a, Collider& b, bool trigger);
     void mergeContacts();
     void deliver(Scene& scene);
+    enum class ContactEvent { TriggerEnter, TriggerExit, CollisionEnter };
+    void tellSide(Scene& scene, Collider& self, Collider& other, ContactEvent event);
+    static void tellObject(Scene& scene, GameObject& object, Collider& other, ContactEvent event);
     std::uint32_t idOf(Collider& collider);
 
     Scene* scene_ = nullptr;  // compared only, never followed once the scene has changed
@@ -110,6 +136,15 @@ class Physics {
     std::vector<RigidBody*> bodies_;
     Terrain* terrain_ = nullptr;
     std::vector<Entry> entries_;
+    // Entries of each body: bodyEntries_[bodyEntryStart_[k] .. bodyEntryStart_[k + 1]).
+    std::vector<std::uint32_t> bodyEntryStart_;
+    std::vector<std::uint32_t> bodyEntries_;
+    std::vector<GameObject*> walk_;
+
+    // Queries: a stamp per entry so that each is visited once.
+    std::vector<std::uint32_t> visited_;
+    std::uint32_t visitStamp_ = 0;
+    std::vector<WorldShape> nearShapes_;
 
     // The grid over the ground plane.
     float cellSize_ = 4.0f;

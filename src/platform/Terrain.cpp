@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Collider.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 
 namespace rb {
@@ -29,6 +31,19 @@ bool Terrain::inWater(float x, float z) const {
         if (insideDistance(area, x, z) > 0.0f) return true;
     }
     return false;
+}
+
+void Terrain::loaded() {
+    GameObject& object = gameObject();
+    if (object.getComponent<Collider>() != nullptr) return;
+    const ComponentType* type = engine().registry().typeOf(typeid(Collider));
+    if (type == nullptr) return;
+    // A slab under the whole world, for tools that look at it; physics tests the ground itself.
+    auto ground = std::make_unique<Collider>();
+    ground->shape = ColliderShape::Box;
+    ground->size = Vec3(2.0f * halfSize, waterDepth, 2.0f * halfSize);
+    ground->center = Vec3(0.0f, -0.5f * waterDepth, 0.0f);
+    scene().addComponent(object, std::move(ground), *type);
 }
 
 Terrain* sceneTerrain(const Scene& scene) {

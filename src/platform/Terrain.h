@@ -1,6 +1,9 @@
 // The ground of a level: flat land at height 0 inside a square world, cut by water areas whose
 // bed lies `waterDepth` below the land and whose surface lies at `waterLevel`. Physics keeps
 // movers on this ground and inside the world; the renderer draws the land and water from it.
+// The terrain stands at the world's origin. Its object carries the ground's collider (added
+// when the terrain is loaded, if the scene gave it none): the collider that bodies landing on
+// the ground collide with and that a line test reports for a hit on the ground.
 #pragma once
 
 #include <vector>
@@ -14,8 +17,8 @@ namespace rb {
 class Scene;
 
 class Terrain : public Component {
-public:
-    float halfSize = 60.0f;   // the world is [-halfSize, halfSize] in X and Z
+  public:
+    float halfSize = 60.0f;  // the world is [-halfSize, halfSize] in X and Z
     float waterLevel = -0.3f;
     float waterDepth = 1.2f;  // riverbed below the land
     float shoreWidth = 2.0f;  // the bank slopes over this distance
@@ -25,6 +28,11 @@ public:
     // Ground height under a point; the bed inside water areas, sloping at their banks.
     float heightAt(float x, float z) const;
     bool inWater(float x, float z) const;
+    bool inBounds(float x, float z) const {
+        return x >= -halfSize && x <= halfSize && z >= -halfSize && z <= halfSize;
+    }
+
+    void loaded() override;
 
     static void describe(Describe<Terrain>& d);
 };
