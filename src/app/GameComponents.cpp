@@ -22,6 +22,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/DragArea.h"
@@ -31,6 +32,7 @@
 #include "platform/Panel.h"
 #include "platform/PanelToggle.h"
 #include "platform/PreyAgent.h"
+#include "platform/RigidBody.h"
 #include "platform/SmoothFollow.h"
 #include "platform/Sprite.h"
 #include "platform/Terrain.h"
@@ -52,6 +54,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<Animator>("Animator");
     registry.add<AudioSource>("AudioSource");
     registry.add<Camera>("Camera");
+    registry.add<CharacterController>("CharacterController");
     registry.add<Collider>("Collider");
     registry.add<DragArea>("DragArea");
     registry.add<Joystick>("Joystick");
@@ -60,6 +63,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<Panel>("Panel");
     registry.add<PanelToggle>("PanelToggle");
     registry.add<PreyAgent>("PreyAgent");
+    registry.add<RigidBody>("RigidBody");
     registry.add<SmoothFollow>("SmoothFollow");
     registry.add<Sprite>("Sprite");
     registry.add<Terrain>("Terrain");
