@@ -57,3 +57,24 @@ if(EMSCRIPTEN)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
             "${RIVERBITE_WEB_OUT}/index.html")
 endif()
+
+# The logic tests include one that records the desktop's real sound output.
+if(RIVERBITE_TESTS AND NOT EMSCRIPTEN)
+  target_link_libraries(riverbite_tests PRIVATE riverbite_audio)
+endif()
+
+# The hosts' own tests: the desktop window under a virtual X server, and the browser game in
+# the system's Chromium (tests/browser, through playwright-core from node_modules).
+if(RIVERBITE_TESTS AND NOT EMSCRIPTEN)
+  add_test(NAME desktop.window
+    COMMAND bash "${CMAKE_SOURCE_DIR}/tests/desktop/window_smoke.sh" $<TARGET_FILE:riverbite>)
+  set_tests_properties(desktop.window PROPERTIES TIMEOUT 120)
+endif()
+if(RIVERBITE_TESTS AND EMSCRIPTEN)
+  find_program(RIVERBITE_NODE node REQUIRED)
+  add_test(NAME browser.menu
+    COMMAND "${RIVERBITE_NODE}" --test "${CMAKE_SOURCE_DIR}/tests/browser/menu.test.mjs")
+  set_tests_properties(browser.menu PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "RIVERBITE_WEB_DIR=${RIVERBITE_WEB_OUT};RIVERBITE_SHOT_DIR=${CMAKE_BINARY_DIR}/browser-shots")
+endif()

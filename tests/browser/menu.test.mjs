@@ -1,0 +1,154 @@
+// The browser game on a phone-sized touch screen: the page loads from a local server, draws
+// its first frames, asks for consent at first launch, takes a finger tap on the accept button,
+// shows the main menu, keeps the answer in the browser's storage across a reload, and fits
+// the canvas to the screen when the phone turns. Screenshots of each step are written for a
+// person to look at.
+//
+//   node --test tests/browser/menu.test.mjs
+//
+// RIVERBITE_WEB_DIR names the folder with index.html and riverbite.{js,wasm,data} (default
+// build/web/web); RIVERBITE_SHOT_DIR where the screenshots go (default build/web/browser-shots).
+// It drives the system's Chromium (/usr/bin/chromium) through playwright-core; it never
+// downloads a browser.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { serveFolder } from './staticServer.mjs';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const webDir = path.resolve(process.env.RIVERBITE_WEB_DIR || path.join(root, 'build', 'web', 'web'));
+const shotDir = path.resolve(process.env.RIVERBITE_SHOT_DIR || path.join(root, 'build', 'web', 'browser-shots'));
+const chromiumPath = process.env.RIVERBITE_CHROMIUM || '/usr/bin/chromium';
+
+// A landscape phone: 800 x 400 CSS pixels at twice the density.
+const phone = { width: 800, height: 400 };
+const density = 2;
+
+let server;
+let browser;
+let context;
+let page;
+const pageErrors = [];
+
+before(async () => {
+    for (const file of ['index.html', 'riverbite.js', 'riverbite.wasm', 'riverbite.data']) {
+        assert.ok(fs.existsSync(path.join(webDir, file)), `${file} is missing from ${webDir}: build riverbite_web first`);
+    }
+    assert.ok(fs.existsSync(chromiumPath), `no browser at ${chromiumPath}: run scripts/setup`);
+    fs.mkdirSync(shotDir, { recursive: true });
+    server = await serveFolder(webDir);
+    const args = [
+        // WebGL2 on the CPU: this machine has no GPU, a phone has one.
+        '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader',
+        '--ignore-gpu-blocklist',
+    ];
+    // Chromium's sandbox refuses to start as root (CI runs as root); elsewhere keep it.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+    context = await browser.newContext({
+        viewport: phone,
+        deviceScaleFactor: density,
+        hasTouch: true,
+        isMobile: true,
+    });
+    page = await context.newPage();
+    page.on('pageerror', (error) => pageErrors.push(String(error)));
+    page.on('console', (message) => {
+        if (message.type() === 'error') pageErrors.push(message.text());
+    });
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.close();
+});
+
+// One scenario-runner command in the page; returns its value, failing the test on an error.
+async function game(command) {
+    const answer = await page.evaluate((c) => Module.riverbite(c), command);
+    assert.ok(answer.ok, `${JSON.stringify(command)} -> ${JSON.stringify(answer)}`);
+    return answer.value;
+}
+
+async function waitForFrames(count) {
+    await page.waitForFunction((n) => window.Module && Module.riverbiteFrames() >= n, count, { timeout: 90000 });
+}
+
+async function waitForPanel(name) {
+    await page.waitForFunction(
+        (panel) => Module.riverbite({ do: 'alpha', object: panel }).value === 1, name, { timeout: 20000 });
+}
+
+// The button, among those shown, whose tap calls `method`.
+async function buttonCalling(method) {
+    const names = await game({ do: 'find', component: 'Button' });
+    for (const name of names) {
+        const object = await game({ do: 'inspect', object: name });
+        const button = object.components.find((c) => c.type === 'Button');
+        if (button.fields.onClick.some((binding) => binding.method === method)) return name;
+    }
+    assert.fail(`no button calls ${method}`);
+}
+
+// A finger tap on the middle of an interface object, in CSS pixels as the page sees them.
+async function tap(objectName) {
+    const rect = await game({ do: 'rect', object: objectName });
+    const ratio = await page.evaluate(() => window.devicePixelRatio);
+    await page.touchscreen.tap(rect.centre[0] / ratio, rect.centre[1] / ratio);
+}
+
+async function screenshot(name) {
+    const file = path.join(shotDir, name);
+    await page.screenshot({ path: file });
+    return file;
+}
+
+test('the first launch asks for consent, and a tap on accept opens the main menu', async () => {
+    await page.goto(server.url);
+    await waitForFrames(3);
+    const state = await page.evaluate(() => Module.riverbiteState());
+    assert.equal(state.scene, 0, 'the game starts in the menu');
+    assert.equal(await game({ do: 'alpha', object: 'gdprscene' }), 1, 'consent is asked at first launch');
+    assert.equal(await game({ do: 'alpha', object: 'MainMenuPanel' }), 0);
+    await screenshot('1-consent.png');
+
+    await tap(await buttonCalling('IACCEPT'));
+    await waitForPanel('MainMenuPanel');
+    assert.equal(await game({ do: 'alpha', object: 'gdprscene' }), 0);
+    assert.equal(await game({ do: 'pref', key: 'GDPR' }), 1, 'the answer is stored');
+    // The settings file reaches the browser's storage shortly after the frame that wrote it.
+    await page.waitForFunction(() => Module.riverbitePersisted() > 0, null, { timeout: 10000 });
+    await screenshot('2-main-menu.png');
+    assert.deepEqual(pageErrors, []);
+});
+
+test('the consent answer survives a reload of the page', async () => {
+    await page.reload();
+    await waitForFrames(3);
+    assert.equal(await game({ do: 'alpha', object: 'MainMenuPanel' }), 1, 'no consent screen the second time');
+    assert.equal(await game({ do: 'alpha', object: 'gdprscene' }), 0);
+    assert.deepEqual(pageErrors, []);
+});
+
+test('the canvas fills the screen in landscape and in portrait', async () => {
+    for (const size of [phone, { width: phone.height, height: phone.width }]) {
+        await page.setViewportSize(size);
+        const frames = await page.evaluate(() => Module.riverbiteFrames());
+        await waitForFrames(frames + 3);
+        const drawn = await page.evaluate(() => [canvas.width, canvas.height]);
+        assert.deepEqual(drawn, [size.width * density, size.height * density]);
+        // The interface is laid out for the same size: the main menu panel spans the screen.
+        const rect = await game({ do: 'rect', object: 'MainMenuPanel' });
+        assert.deepEqual(rect.max, [size.width * density, size.height * density]);
+        await screenshot(`3-menu-${size.width}x${size.height}.png`);
+    }
+    assert.deepEqual(pageErrors, []);
+});
