@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "cameras/CameraRotateArroundCrocodile.h"
+#include "cameras/CharacterMovement.h"
 #include "cameras/FixedTiling.h"
 #include "cameras/MouseLook.h"
 #include "cameras/RootMotionScript.h"
@@ -8,6 +9,8 @@
 #include "cameras/RotateCube.h"
 #include "cameras/WaterScroller.h"
 #include "cameras/camera.h"
+#include "cameras/charactercontroller.h"
+#include "cameras/charactercontroller_sidescroller.h"
 #include "crocodile/CrocoDetect.h"
 #include "crocodile/Crocodile.h"
 #include "crocodile/ShowPlayerRagdoll.h"
@@ -98,6 +101,9 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<RotateCube>("RotateCube");
     registry.add<RotateCamera>("RotateCamera");
     registry.add<MouseLook>("MouseLook");
+    registry.add<CharacterMovement>("CharacterMovement");
+    registry.add<charactercontroller>("charactercontroller");
+    registry.add<charactercontroller_sidescroller>("charactercontroller_sidescroller");
 
     // Front end.
     registry.add<MainMenu>("MainMenu");

@@ -1,6 +1,7 @@
 #include "cameras/MouseLook.h"
 
 #include "platform/Engine.h"
+#include "platform/RigidBody.h"
 
 namespace rb {
 namespace {
@@ -14,7 +15,7 @@ float clampTo(float value, float min, float max) {
 }  // namespace
 
 void MouseLook::start() {
-    // TODO rigid body rotation lock
+    if (RigidBody* body = gameObject().getComponent<RigidBody>()) body->freezeRotation = true;
 }
 
 void MouseLook::addTilt(float pointerY) {

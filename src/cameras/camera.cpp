@@ -1,5 +1,7 @@
 #include "cameras/camera.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 
@@ -94,12 +96,9 @@ void camera::lateUpdate() {
     // A wall between the head and the camera pulls the camera onto the wall. The target itself
     // or another camera in the way does not, and hides whatever lies behind it.
     const Vec3 head{targetPosition.x, targetPosition.y + targetHeight, targetPosition.z};
-    struct {
-        bool hit = false;
-        Vec3 point{0.0f};
-        std::string tag;
-    } hit;  // TODO line test
-    if (hit.hit && hit.tag != "Player" && hit.tag != "MainCamera") {
+    RaycastHit hit;
+    if (engine().physics().raycast(scene(), head, placed, hit) && hit.tag() != "Player" &&
+        hit.tag() != "MainCamera") {
         placed = hit.point;
         correctedDistance = glm::length(hit.point - head);
         // A hit never shortens the distance carried to the next frame.

@@ -201,6 +201,61 @@ TEST_F(CameraTest, SteepLooksSettleTheAimCorrectionAtFixedShares) {
     expectNear(cam().AdjustAimVector, settled * (0.92f * 0.92f), 1e-6f);
 }
 
+// A thin solid wall across the view behind the target, its near face at z = nearFaceZ.
+std::string wallAt(const char* name, const char* tag, float nearFaceZ) {
+    return std::string(R"(, {"name": ")") + name + R"(", "tag": ")" + tag +
+           R"(", "position": [0, 1.7, )" + std::to_string(nearFaceZ - 0.1f) +
+           R"(], "components": [{"type": "Collider", "shape": "Box", "size": [20, 20, 0.2]}]})";
+}
+
+// Where the settled camera would stand, seen from the head, at a distance setting of 1.
+Vec3 settledDirection() {
+    return glm::normalize(quatFromEuler(Vec3(9.0f, 0.0f, 0.0f)) * -Vec3(-0.32f, 0.11f, 1.14f));
+}
+
+TEST_F(CameraTest, AWallPutsTheCameraOnItsSurfaceEveryFrame) {
+    load("", "[0, 0, 0]", wallAt("Wall", "Untagged", -2.0f));
+    const Vec3 head{0.0f, 1.7f, 0.0f};
+    const Vec3 onWall = head + settledDirection() * (-2.0f / settledDirection().z);
+    for (int frame = 0; frame < 3; ++frame) {
+        fixture.frames(frame == 0 ? 200 : 1);
+        expectNear(object("Cam").position(), onWall);
+        EXPECT_NEAR(cam().correctedDistance, glm::length(onWall - head), kTol);
+        // Placed at full distance and pulled in again each frame.
+        EXPECT_FLOAT_EQ(cam().currentDistance, 4.0f);
+        EXPECT_FLOAT_EQ(cam().desiredDistance, 4.0f);
+    }
+}
+
+TEST_F(CameraTest, TheTargetOrAnotherCameraFirstOnTheLineHidesTheWallBehindIt) {
+    struct Case {
+        const char* tag;
+        bool pulledIn;
+    };
+    for (const Case c :
+         {Case{"Player", false}, Case{"MainCamera", false}, Case{"Untagged", true}}) {
+        SCOPED_TRACE(c.tag);
+        load("", "[0, 0, 0]", wallAt("InTheWay", c.tag, -1.0f) + wallAt("Wall", "Untagged", -2.0f));
+        fixture.frames(200);
+        const float expectedZ = c.pulledIn ? -1.0f
+                                           : -4.56f * std::cos(glm::radians(9.0f)) -
+                                                 0.44f * std::sin(glm::radians(9.0f));
+        EXPECT_NEAR(object("Cam").position().z, expectedZ, kTol);
+    }
+}
+
+TEST_F(CameraTest, AHitFartherThanTheCarriedDistanceRaisesIt) {
+    // A distance setting of 2 puts the settled camera 2 x 1.19 from the head; a wall 2.2 along
+    // that line is met, and 2.2 is more than 2.
+    const float wallLength = 2.2f;
+    const float wallZ = settledDirection().z * wallLength;
+    load(R"("distance": 2)", "[0, 0, 0]", wallAt("Wall", "Untagged", wallZ));
+    fixture.frames(200);
+    EXPECT_NEAR(cam().currentDistance, wallLength, kTol);
+    EXPECT_NEAR(cam().desiredDistance, wallLength, kTol) << "placed with the larger distance";
+    EXPECT_NEAR(object("Cam").position().z, wallZ, kTol);
+}
+
 TEST_F(CameraTest, AimMarkerStandsTenUnitsInFrontOfTheCamera) {
     load();
     finger().mouseX = 3.0f;
