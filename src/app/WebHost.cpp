@@ -65,6 +65,16 @@ EM_JS(void, persistSettings, (), {
         });
 });
 
+// Browsers start a page's sound only from a tap, a click or a key, and on phones only once
+// the finger has lifted; every such event tries again until the sound runs.
+EM_JS(void, resumeSound, (), {
+    if (typeof AL !=
+        = 'undefined' && AL.currentCtx&& AL.currentCtx.audioCtx&& AL.currentCtx.audioCtx.state ==
+        = 'suspended') {
+        AL.currentCtx.audioCtx.resume();
+    }
+});
+
 EM_JS(int, persistedCount, (), { return Module.riverbiteSync ? Module.riverbiteSync.done : 0; });
 
 namespace rb {
@@ -185,6 +195,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
             } else {
                 touch(known->second, TouchPhase::Up, pixels);
                 web->fingers.erase(known);
+                resumeSound();
             }
         }
     }
@@ -210,6 +221,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
                 web->mouseHeld = false;
                 touch(kMouseTouch, TouchPhase::Up, pixels);
             }
+            if (type == EMSCRIPTEN_EVENT_MOUSEUP) resumeSound();
             return EM_TRUE;
         default:
             return EM_FALSE;
@@ -221,6 +233,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     if (name == nullptr) return EM_FALSE;  // the browser keeps its own keys
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     web->game.engine().input().setKey(name, down);
+    if (down) resumeSound();
     if (down && !event->repeat && std::strcmp(name, "Escape") == 0) {
         pauseLevelIfPlaying(web->game.engine());
     }

@@ -127,6 +127,10 @@ test('the first launch asks for consent, and a tap on accept opens the main menu
     // The settings file reaches the browser's storage shortly after the frame that wrote it.
     await page.waitForFunction(() => Module.riverbitePersisted() > 0, null, { timeout: 10000 });
     await screenshot('2-main-menu.png');
+    // The game's sound reaches the page's Web Audio output. (A phone's browser holds it until
+    // the first tap; headless Chromium lets it run from the start, so that wait is not tested.)
+    await page.waitForFunction(() => AL.currentCtx && AL.currentCtx.audioCtx.state === 'running', null,
+        { timeout: 5000 });
     assert.deepEqual(pageErrors, []);
 });
 
