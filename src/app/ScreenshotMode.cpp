@@ -1,16 +1,12 @@
 #include "app/ScreenshotMode.h"
 
-#include <GLES3/gl3.h>
-#include <SDL.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Game.h"
+#include "app/OffscreenGl.h"
 #include "app/Runner.h"
 #include "platform/Log.h"
 #include "platform/render/Renderer.h"
@@ -66,50 +62,13 @@ bool parse(int argc, char** argv, ShotOptions& options) {
            options.width <= 8192 && options.height <= 8192;
 }
 
-// A hidden window with an OpenGL ES 3.0 context, made current.
-struct OffscreenContext {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-
-    bool open(int width, int height) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            std::cerr << "riverbite: no video for the screenshot: " << SDL_GetError() << "\n";
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window =
-            SDL_CreateWindow("riverbite shot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window == nullptr) {
-            std::cerr << "riverbite: cannot open an offscreen window: " << SDL_GetError() << "\n";
-            return false;
-        }
-        context = SDL_GL_CreateContext(window);
-        if (context == nullptr) {
-            std::cerr << "riverbite: no OpenGL ES 3 context: " << SDL_GetError() << "\n";
-            return false;
-        }
-        SDL_GL_MakeCurrent(window, context);
-        return true;
-    }
-
-    ~OffscreenContext() {
-        if (context != nullptr) SDL_GL_DeleteContext(context);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 int shoot(const ShotOptions& options) {
-    // Render where there is no display at all, unless told otherwise.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engineLog().setEcho(false, true);
-    OffscreenContext gl;
-    if (!gl.open(options.width, options.height)) return 2;
+    OffscreenGl gl;
+    if (!gl.open(options.width, options.height)) {
+        std::cerr << "riverbite: " << gl.error() << "\n";
+        return 2;
+    }
 
     std::unique_ptr<Renderer> renderer = makeGlRenderer();
     if (!renderer->init()) return 2;
@@ -119,24 +78,6 @@ int shoot(const ShotOptions& options) {
     Engine& engine = game.engine();
     engine.input().setScreenSize(options.width, options.height);
     if (options.scene != 0) engine.loadSceneNow(options.scene);
-
-    // The window's own surface may not be the size asked for; draw into a framebuffer that is.
-    GLuint framebuffer = 0, colour = 0, depth = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, options.width, options.height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, options.width, options.height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::cerr << "riverbite: cannot make a " << options.width << "x" << options.height
-                  << " framebuffer\n";
-        return 2;
-    }
 
     auto frame = [&] {
         engine.runFrame(1.0f / 60.0f);

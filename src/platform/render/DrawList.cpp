@@ -358,10 +358,10 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
     }
 
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        return std::make_tuple(a.shader, a.material->mainTexture.name, a.material, a.mesh.id,
-                               a.pose >= 0) < std::make_tuple(b.shader,
-                                                              b.material->mainTexture.name,
-                                                              b.material, b.mesh.id, b.pose >= 0);
+        const bool aPosed = a.pose >= 0;
+        const bool bPosed = b.pose >= 0;
+        return std::tie(a.shader, a.material->mainTexture.name, a.material, a.mesh.id, aPosed) <
+               std::tie(b.shader, b.material->mainTexture.name, b.material, b.mesh.id, bPosed);
     });
     for (const Item& item : opaque) {
         DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();

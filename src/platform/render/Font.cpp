@@ -126,6 +126,14 @@ bool Font::bake(std::vector<unsigned char> ttf) {
         if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
         glyphs_[c] = g;
     }
+    asciiKerning_.assign(95 * 95, 0.0f);
+    for (int a = 0; a < 95; ++a) {
+        for (int b = 0; b < 95; ++b) {
+            asciiKerning_[static_cast<std::size_t>(a * 95 + b)] =
+                static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, a + 32, b + 32)) *
+                impl_->scale;
+        }
+    }
     return glyphs_.count(U'?') != 0;
 }
 
@@ -135,6 +143,7 @@ const Glyph& Font::glyph(char32_t c) const {
 }
 
 float Font::kerning(char32_t a, char32_t b) const {
+    if (a >= 32 && a < 127 && b >= 32 && b < 127) return asciiKerning_[(a - 32) * 95 + (b - 32)];
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a),
                                                             static_cast<int>(b))) *
            impl_->scale;

@@ -59,6 +59,9 @@ class Font {
     std::unique_ptr<Impl> impl_;
     Image atlas_;
     std::map<char32_t, Glyph> glyphs_;
+    // Kerning between printable ASCII characters, looked up once when baking: text is mostly
+    // that, and the font's own tables are slow to search every frame.
+    std::vector<float> asciiKerning_;
     float ascent_ = 0.0f;
     float descent_ = 0.0f;
     float lineGap_ = 0.0f;

@@ -36,10 +36,6 @@ Ring ring(float x, float y, float z, float halfWidth, float up, float down) {
 
 // --- The crocodile ---------------------------------------------------------------------------
 
-namespace croc {
-enum Part { Body, Head, Jaw, LegFL, LegFR, LegBL, LegBR, Tail1, Tail2, Tail3, Count };
-}
-
 // A row of raised scutes along a back or a tail: the crocodile's ridge.
 void scutes(MeshBuilder& b, float x, float zFrom, float zTo, float step,
             const std::function<float(float)>& topAt, float height, float size) {
@@ -188,19 +184,19 @@ void buildCrocodile(Model& m) {
 
 // --- People ----------------------------------------------------------------------------------
 
-namespace person {
-enum Part { Torso, Head, ArmL, ArmR, LegL, LegR, Count };
-// Texture bands: skin, clothes, trousers, hair and shoes.
+namespace bands {
+// Texture bands of people: skin, clothes, trousers, hair and shoes.
 constexpr float kSkin[2] = {0.0f, 0.25f};
 constexpr float kClothes[2] = {0.25f, 0.5f};
 constexpr float kTrousers[2] = {0.5f, 0.75f};
 constexpr float kHair[2] = {0.75f, 1.0f};
-}  // namespace person
+}  // namespace bands
 
 void band(MeshBuilder& b, const float (&range)[2]) { b.setBand(range[0], range[1]); }
 
 void buildPerson(Model& m, bool woman) {
     using namespace person;
+    using namespace bands;
     MeshBuilder b;
     b.setPaint(textured());
 
@@ -270,10 +266,6 @@ void buildPerson(Model& m, bool woman) {
 }
 
 // --- Sheep and zebras ------------------------------------------------------------------------
-
-namespace beast {
-enum Part { Body, Head, LegFL, LegFR, LegBL, LegBR, Tail, Count };
-}
 
 void buildSheep(Model& m) {
     using namespace beast;

@@ -27,6 +27,17 @@ enum class Rig {
 
 inline constexpr int kMaxParts = 12;
 
+// The parts of each rig, by the number their vertices carry.
+namespace croc {
+enum Part { Body, Head, Jaw, LegFL, LegFR, LegBL, LegBR, Tail1, Tail2, Tail3, Count };
+}
+namespace person {
+enum Part { Torso, Head, ArmL, ArmR, LegL, LegR, Count };
+}
+namespace beast {
+enum Part { Body, Head, LegFL, LegFR, LegBL, LegBR, Tail, Count };
+}
+
 struct ModelPart {
     int parent = -1;  // -1 for the root part
     Vec3 pivot{0.0f};

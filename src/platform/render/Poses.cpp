@@ -32,7 +32,7 @@ Mat4 turnAbout(const Vec3& pivot, const Vec3& turnDeg) {
 
 // --- Crocodile -------------------------------------------------------------------------------
 
-enum CrocPart { Body, Head, Jaw, LegFL, LegFR, LegBL, LegBR, Tail1, Tail2, Tail3 };
+using namespace croc;
 
 void crocodileSteps(Rigging& r, float t, float hz, float strideDeg, float lift, float swayDeg,
                     float tailDeg) {
@@ -54,7 +54,7 @@ void crocodileSteps(Rigging& r, float t, float hz, float strideDeg, float lift, 
 
 void poseCrocodile(Rigging& r, const std::string& clip, float t) {
     if (clip == "Walk") {
-        crocodileSteps(r, t, 1.4f, 26.0f, 0.05f, 4.0f, 8.0f);
+        crocodileSteps(r, t, 1.4f, 26.0f, 0.05f, 3.0f, 4.0f);
         r.root = glm::translate(Mat4(1.0f), {0, 0.015f * std::sin(kTau * 2.8f * t), 0});
     } else if (clip == "Run") {
         crocodileSteps(r, t, 2.8f, 40.0f, 0.09f, 6.0f, 12.0f);
@@ -66,14 +66,15 @@ void poseCrocodile(Rigging& r, const std::string& clip, float t) {
         const float p = kTau * 1.0f * t;
         for (const int leg : {LegFL, LegFR, LegBL, LegBR}) {
             const float side = (leg == LegFL || leg == LegBL) ? -1.0f : 1.0f;
-            r.joints[leg].turnDeg = {70.0f, side * -10.0f, side * 28.0f};
-            r.joints[leg].shift = {0.0f, 0.05f, 0.0f};
+            // Swung back and pressed along the flanks: a swimming crocodile's legs trail.
+            r.joints[leg].turnDeg = {80.0f, 0.0f, side * 12.0f};
+            r.joints[leg].shift = {0.0f, 0.04f, 0.0f};
         }
         r.joints[Body].turnDeg.y = -std::sin(p) * 6.0f;
         r.joints[Head].turnDeg.y = -std::sin(p - 0.3f) * 4.0f;
-        r.joints[Tail1].turnDeg.y = std::sin(p) * 15.0f;
-        r.joints[Tail2].turnDeg.y = std::sin(p - 0.8f) * 25.0f;
-        r.joints[Tail3].turnDeg.y = std::sin(p - 1.6f) * 35.0f;
+        r.joints[Tail1].turnDeg.y = std::sin(p) * 18.0f;
+        r.joints[Tail2].turnDeg.y = std::sin(p - 0.8f) * 28.0f;
+        r.joints[Tail3].turnDeg.y = std::sin(p - 1.6f) * 38.0f;
     } else if (clip == "Attack") {
         // Snaps every half second: opens wide, shuts hard, holds; the catch gets shaken.
         const float cycle = std::fmod(t, 0.5f);
@@ -117,7 +118,12 @@ void poseCrocodile(Rigging& r, const std::string& clip, float t) {
 
 // --- People ----------------------------------------------------------------------------------
 
-enum PersonPart { Torso, PHead, ArmL, ArmR, LegL, LegR };
+using person::ArmL;
+using person::ArmR;
+using person::LegL;
+using person::LegR;
+using person::Torso;
+constexpr int PHead = person::Head;
 
 void posePerson(Rigging& r, const std::string& clip, float t, float phase) {
     if (clip == "Walk" || clip == "Run") {
@@ -167,7 +173,9 @@ void posePerson(Rigging& r, const std::string& clip, float t, float phase) {
 
 // --- Sheep and zebras ------------------------------------------------------------------------
 
-enum BeastPart { BBody, BHead, BLegFL, BLegFR, BLegBL, BLegBR, BTail };
+constexpr int BBody = beast::Body, BHead = beast::Head, BLegFL = beast::LegFL,
+              BLegFR = beast::LegFR, BLegBL = beast::LegBL, BLegBR = beast::LegBR,
+              BTail = beast::Tail;
 
 void poseBeast(Rigging& r, const Model& model, const std::string& clip, float t, float phase) {
     const float bodyHeight = model.parts[BBody].pivot.y;

@@ -223,7 +223,8 @@ Image boatWood() {
         const float grain = fbm(u * 1.0f, v * 8.0f, 4, 3, 51 + plank);
         Vec3 wood = Vec3(0.58f, 0.4f, 0.24f) * (0.85f + 0.12f * random01(plank, 0, 52));
         // A painted stripe along the gunwale on each side.
-        if ((plank == 0 && within < 0.45f) || (plank == 5 && within > 0.55f)) wood = Vec3(0.2f, 0.42f, 0.62f);
+        if ((plank == 0 && within < 0.45f) || (plank == 5 && within > 0.55f))
+            wood = Vec3(0.2f, 0.42f, 0.62f);
         const Vec3 c = wood * (0.8f + 0.35f * grain) * (1.0f - 0.5f * std::min(1.0f, gap));
         return Vec4(c, 1.0f);
     });
