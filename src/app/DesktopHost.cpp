@@ -189,7 +189,11 @@ class EventPump {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) leave();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    leave();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
                 break;
             case SDL_MOUSEBUTTONDOWN:
