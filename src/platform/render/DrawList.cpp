@@ -55,7 +55,7 @@ const Material& fallbackMaterial(const std::string& name) {
         water.shader = "water";
         water.mainTexture.name = "water";
         water.mainTextureScale = Vec2(0.06f);
-        water.color = Vec4(0.45f, 0.72f, 0.78f, 0.8f);
+        water.color = Vec4(0.3f, 0.55f, 0.6f, 0.82f);
         m["Water"] = water;
         Material plain;
         plain.name = "Default";
@@ -268,22 +268,28 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
         item.mesh = {model->meshId, &model->mesh, true};
         item.triangles = model->mesh.triangleCount();
 
-        // Floating: a swimmer's body rides the surface instead of the riverbed.
+        // In the water a swimmer's body rides at its depth below the surface (or stands on
+        // the bed where that is higher), whether the mover left it on the bed or on the
+        // surface; everything under the same root moves with it. Boats and splashes sit on
+        // the surface.
         if (terrain != nullptr) {
-            Vec3 at(item.world[3]);
+            const Vec3 at(item.world[3]);
             if (model->rig == Rig::Boat || model->rig == Rig::Splash) {
-                if (terrain->inWater(at.x, at.z))
+                if (terrain->inWater(at.x, at.z)) {
                     item.world[3].y =
                         terrain->waterLevel + (model->rig == Rig::Splash ? 0.01f : 0.0f);
+                }
             } else {
                 const GameObject& top = topOf(object);
                 auto lift = lifts.find(&top);
                 if (lift == lifts.end() && model->floatDepth >= 0.0f) {
-                    const Vec3 base = top.position();
-                    const float floor = terrain->waterLevel - model->floatDepth;
-                    const float up =
-                        terrain->inWater(base.x, base.z) && at.y < floor ? floor - at.y : 0.0f;
-                    lift = lifts.emplace(&top, up).first;
+                    float shift = 0.0f;
+                    if (terrain->inWater(at.x, at.z)) {
+                        const float target = std::max(terrain->heightAt(at.x, at.z),
+                                                      terrain->waterLevel - model->floatDepth);
+                        shift = target - at.y;
+                    }
+                    lift = lifts.emplace(&top, shift).first;
                 }
                 if (lift != lifts.end()) item.world[3].y += lift->second;
             }
@@ -421,7 +427,15 @@ Mat4 viewMatrix(const Vec3& position, const Quat& rotation) {
 }
 
 Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane) {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfViewDeg), aspect, nearPlane, farPlane);
+    // On a screen narrower than 4:3 (a phone held upright) the view opens up and down rather
+    // than losing its sides, so the crocodile and what is around it stay in the picture.
+    const float narrowest = 4.0f / 3.0f;
+    float fovY = glm::radians(fieldOfViewDeg);
+    if (aspect > 0.0f && aspect < narrowest) {
+        fovY = std::min(2.0f * std::atan(std::tan(fovY * 0.5f) * narrowest / aspect),
+                        glm::radians(100.0f));
+    }
+    return glm::perspectiveLH_NO(fovY, aspect, nearPlane, farPlane);
 }
 
 bool sphereVisible(const Mat4& m, const Vec3& centre, float radius) {

@@ -115,7 +115,8 @@ class WorldDrawListBuilder {
     const Scene* lastScene_ = nullptr;
 };
 
-// The camera matrices for a left-handed world: +Z into the screen, GL clip space.
+// The camera matrices for a left-handed world: +Z into the screen, GL clip space. The field
+// of view is vertical, widened on screens narrower than 4:3.
 Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
 Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane);
 

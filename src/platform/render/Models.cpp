@@ -262,7 +262,7 @@ void buildPerson(Model& m, bool woman) {
     m.parts[LegR] = {Torso, {0.09f, 0.9f, 0}};
     m.mesh = b.finish();
     m.shadowRadius = 0.45f;
-    m.floatDepth = 1.45f;
+    m.floatDepth = 1.35f;  // head and shoulders out of the water
 }
 
 // --- Sheep and zebras ------------------------------------------------------------------------

@@ -135,7 +135,7 @@ void main() {
     float facing = max(dot(n, toEye), 0.0);
     float fresnel = pow(1.0 - facing, 3.0);
     vec3 c = uTint.rgb * (0.6 + 0.35 * h);
-    c = sunlit(c, vec3(0.0, 1.0, 0.0)) * 0.9;
+    c = sunlit(c, vec3(0.0, 1.0, 0.0)) * 0.75;
     c = mix(c, uSkyColour, fresnel * 0.65);
     vec3 halfway = normalize(uTowardSun + toEye);
     c += uSunColour * pow(max(dot(n, halfway), 0.0), 90.0) * 0.9;
