@@ -8,18 +8,21 @@
 namespace rb {
 
 WorldShape Collider::worldShape() const {
-    const Mat4 toWorld = gameObject().localToWorld();
-    Vec3 axes[3];
-    Vec3 scale(0.0f);
-    for (int i = 0; i < 3; ++i) {
-        const Vec3 column(toWorld[i]);
-        scale[i] = glm::length(column);
-        axes[i] = scale[i] > 1e-8f ? column / scale[i]
-                                   : (i == 0   ? kRight
-                                      : i == 1 ? kUp
-                                               : kForward);
+    // The object's world pose, composed up the hierarchy with quaternions (cheaper than
+    // matrices, and this runs for every collider in every step). Scale composes per axis.
+    const GameObject& object = gameObject();
+    Vec3 position = object.localPosition;
+    Quat rotation = object.localRotation;
+    Vec3 signedScale = object.localScale;
+    for (const GameObject* parent = object.parent(); parent != nullptr; parent = parent->parent()) {
+        position = parent->localPosition + parent->localRotation * (parent->localScale * position);
+        rotation = parent->localRotation * rotation;
+        signedScale *= parent->localScale;
     }
-    const Vec3 middle(toWorld * Vec4(center, 1.0f));
+    const Vec3 scale = glm::abs(signedScale);
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    const Vec3 axes[3] = {turn[0], turn[1], turn[2]};
+    const Vec3 middle = position + rotation * (signedScale * center);
     switch (shape) {
         case ColliderShape::Box:
             return WorldShape::box(middle, axes, glm::abs(size) * scale * 0.5f);

@@ -428,7 +428,7 @@ void Physics::buildGrid() {
         }
     }
     std::uint32_t buckets = 64;
-    while (buckets < 2 * gridItems_.size()) buckets *= 2;
+    while (buckets < gridItems_.size()) buckets *= 2;
     const std::uint32_t mask = buckets - 1;
     bucketStart_.assign(buckets + 1, 0);
     for (const GridItem& item : gridItems_)
@@ -446,10 +446,12 @@ void Physics::buildGrid() {
 void Physics::findPairs() {
     found_.clear();
     const float inverse = 1.0f / cellSize_;
-    const std::uint32_t buckets = static_cast<std::uint32_t>(bucketStart_.size()) - 1;
-    for (std::uint32_t b = 0; b < buckets; ++b) {
-        const std::uint32_t begin = bucketStart_[b];
-        const std::uint32_t end = bucketStart_[b + 1];
+    const std::uint32_t mask = static_cast<std::uint32_t>(bucketStart_.size()) - 2;
+    // Items sorted by bucket: each run of one bucket holds the cells that hash to it.
+    const std::uint32_t count = static_cast<std::uint32_t>(gridSorted_.size());
+    for (std::uint32_t begin = 0; begin < count;) {
+        const GridItem& head = gridSorted_[begin];
+        const std::uint32_t end = bucketStart_[bucketOf(head.cellX, head.cellZ, mask) + 1];
         for (std::uint32_t i = begin; i < end; ++i) {
             const GridItem& first = gridSorted_[i];
             for (std::uint32_t j = i + 1; j < end; ++j) {
@@ -466,6 +468,7 @@ void Physics::findPairs() {
                 testPair(first.entry, second.entry);
             }
         }
+        begin = end;
     }
     // The few wide colliders against everything; two wide ones once.
     for (const std::uint32_t wide : oversized_) {

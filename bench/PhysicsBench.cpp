@@ -1,0 +1,139 @@
+// The cost of physics as a level fills up: one fixed step with N colliders (half of them
+// prey-sized triggers that move every step, half static solids such as rocks and trees) spread
+// over a level-sized area; the same with the area growing with N, so that the colliders stay
+// as crowded as in a real level (on a fixed area the touching pairs grow as N squared); and the
+// queries made between steps, a character's move and a line test, among the same colliders.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace {
+
+constexpr float kLevelHalfSize = 60.0f;
+
+rb::Game& quietGame() {
+    static rb::Game* game = [] {
+        rb::engineLog().setEcho(false, false);
+        auto* g = new rb::Game(rb::GameSetup{.dataDirectory = {}});
+        g->start();
+        return g;
+    }();
+    return *game;
+}
+
+struct Level {
+    rb::Scene* scene = nullptr;
+    std::vector<rb::GameObject*> movers;
+    rb::CharacterController* walker = nullptr;
+};
+
+// An empty scene filled with `colliders` colliders over a square of `halfSize`, and one
+// walking character.
+Level buildLevel(int colliders, float halfSize = kLevelHalfSize) {
+    rb::Engine& engine = quietGame().engine();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "riverbite-physics-bench.json";
+    std::ofstream(file) << R"({"objects": []})";
+    engine.loadSceneFileNow(file.string());
+    Level level;
+    level.scene = &engine.scene();
+    const rb::ComponentType& colliderType = *engine.registry().find("Collider");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-halfSize, halfSize);
+    std::uniform_real_distribution<float> sizes(1.0f, 3.0f);
+    for (int i = 0; i < colliders; ++i) {
+        rb::GameObject& object = level.scene->createObject("C" + std::to_string(i));
+        object.localPosition = rb::Vec3(across(random), 0.0f, across(random));
+        auto collider = std::make_unique<rb::Collider>();
+        if (i % 2 == 0) {  // a prey that wanders
+            collider->radius = 0.6f;
+            collider->center = rb::Vec3(0.0f, 0.9f, 0.0f);
+            collider->isTrigger = true;
+            level.movers.push_back(&object);
+        } else {  // a rock or a tree
+            collider->shape = rb::ColliderShape::Box;
+            collider->size = rb::Vec3(sizes(random), sizes(random), sizes(random));
+            object.setLocalEulerAngles(rb::Vec3(0.0f, across(random) * 3.0f, 0.0f));
+        }
+        level.scene->addComponent(object, std::move(collider), colliderType);
+    }
+    rb::GameObject& walker = level.scene->createObject("Walker");
+    const rb::ComponentType& controllerType = *engine.registry().find("CharacterController");
+    level.walker = static_cast<rb::CharacterController*>(
+        &level.scene->addComponent(walker, controllerType.create(), controllerType));
+    engine.runFrame(1.0f / 60.0f);  // start everything, one step
+    return level;
+}
+
+void stepRepeatedly(benchmark::State& state, Level& level) {
+    rb::Physics& physics = quietGame().engine().physics();
+    int tick = 0;
+    for (auto _ : state) {
+        // Every prey takes a small step, to and fro, so nothing it touches is left untested.
+        const float along = (tick++ % 2 == 0) ? 0.05f : -0.05f;
+        for (rb::GameObject* mover : level.movers) mover->localPosition.x += along;
+        physics.step(*level.scene, 1.0f / 60.0f);
+    }
+    state.counters["contacts"] = static_cast<double>(physics.contactCount());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Level level = buildLevel(static_cast<int>(state.range(0)));
+    stepRepeatedly(state, level);
+}
+BENCHMARK(BM_PhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Complexity(benchmark::oN);
+
+void BM_PhysicsStepSameCrowding(benchmark::State& state) {
+    // One collider per 36 square units, about what a level with a hundred of them has.
+    const int colliders = static_cast<int>(state.range(0));
+    Level level = buildLevel(colliders, 0.5f * std::sqrt(36.0f * static_cast<float>(colliders)));
+    stepRepeatedly(state, level);
+}
+BENCHMARK(BM_PhysicsStepSameCrowding)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Complexity(benchmark::oN);
+
+void BM_CharacterMove(benchmark::State& state) {
+    Level level = buildLevel(static_cast<int>(state.range(0)));
+    int tick = 0;
+    for (auto _ : state) {
+        // A frame's walk at 5 units per second, round a circle of the level.
+        const float angle = 0.01f * static_cast<float>(tick++);
+        level.walker->move(rb::Vec3(std::cos(angle), 0.0f, std::sin(angle)) * (5.0f / 60.0f));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CharacterMove)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000);
+
+void BM_LineTest(benchmark::State& state) {
+    Level level = buildLevel(static_cast<int>(state.range(0)));
+    rb::Physics& physics = quietGame().engine().physics();
+    int tick = 0;
+    rb::RaycastHit hit;
+    for (auto _ : state) {
+        // A camera's wall test: from above a point of the level, four units back and down.
+        const float x = -50.0f + static_cast<float>(tick++ % 100);
+        const rb::Vec3 from(x, 1.7f, 0.0f);
+        benchmark::DoNotOptimize(
+            physics.raycast(*level.scene, from, from + rb::Vec3(0.5f, 0.4f, -4.0f), hit));
+    }
+}
+BENCHMARK(BM_LineTest)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000);
+
+}  // namespace
