@@ -27,6 +27,10 @@
 #include "platform/audio/SoundSystem.h"
 #include "platform/render/Renderer.h"
 
+// The page's side of the host, in JavaScript. (Kept out of the formatter's hands: it would
+// format the JavaScript as C++.)
+// clang-format off
+
 // Shows a line to the player in place of the game (the page's #status element).
 EM_JS(void, showStatus, (const char* text), {
     var status = document.getElementById('status');
@@ -44,38 +48,38 @@ EM_JS(void, hideStatus, (), {
 // Writes the saved-data folder back to the browser's storage. Writes never overlap: a change
 // made while one is on its way is written once that one is done.
 EM_JS(void, persistSettings, (), {
-    var sync =
-        Module.riverbiteSync || (Module.riverbiteSync = {busy : false, again : false, done : 0});
+    var sync = Module.riverbiteSync || (Module.riverbiteSync = {busy: false, again: false, done: 0});
     if (sync.busy) {
         sync.again = true;
         return;
     }
     sync.busy = true;
-    FS.syncfs(
-        false, function(error) {
-            sync.busy = false;
-            if (error)
-                console.warn('riverbite: the settings could not be saved in this browser', error);
-            else
-                sync.done++;
-            if (sync.again) {
-                sync.again = false;
-                _riverbite_persist_again();
-            }
-        });
+    FS.syncfs(false, function(error) {
+        sync.busy = false;
+        if (error) {
+            console.warn('riverbite: the settings could not be saved in this browser', error);
+        } else {
+            sync.done++;
+        }
+        if (sync.again) {
+            sync.again = false;
+            _riverbite_persist_again();
+        }
+    });
 });
 
 // Browsers start a page's sound only from a tap, a click or a key, and on phones only once
 // the finger has lifted; every such event tries again until the sound runs.
 EM_JS(void, resumeSound, (), {
-    if (typeof AL !=
-        = 'undefined' && AL.currentCtx&& AL.currentCtx.audioCtx&& AL.currentCtx.audioCtx.state ==
-        = 'suspended') {
-        AL.currentCtx.audioCtx.resume();
-    }
+    var context = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    if (context && context.state === 'suspended') context.resume();
 });
 
-EM_JS(int, persistedCount, (), { return Module.riverbiteSync ? Module.riverbiteSync.done : 0; });
+EM_JS(int, persistedCount, (), {
+    return Module.riverbiteSync ? Module.riverbiteSync.done : 0;
+});
+
+// clang-format on
 
 namespace rb {
 namespace {
@@ -372,14 +376,15 @@ EMSCRIPTEN_KEEPALIVE int riverbite_persisted() { return persistedCount(); }
 
 int main() {
     // The player's saved data lives in the browser's storage (IndexedDB) behind /data.
+    // clang-format off
     EM_ASM({
         FS.mkdir('/data');
         FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(
-            true, function(error) {
-                if (error) console.warn('riverbite: saved settings could not be read', error);
-                _riverbite_storage_ready();
-            });
+        FS.syncfs(true, function(error) {
+            if (error) console.warn('riverbite: saved settings could not be read', error);
+            _riverbite_storage_ready();
+        });
     });
+    // clang-format on
     return 0;
 }
