@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Animation.h"
+#include "platform/CharacterController.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
@@ -149,12 +150,15 @@ void PreyAgent::flee(const Vec3& from, float dt) {
     if (glm::length(away) < 1e-4f) away = kForward;
     away = glm::normalize(away);
     for (const float turn : kFleeTurnsDeg) {
-        const Vec3 direction = turnedFlat(away, turn);
-        if (!canStandAt(self + direction * kLookAheadDistance)) continue;
-        face(direction, dt);
-        playClip("Run");
-        step(direction, runSpeed, dt);
-        return;
+        for (const float side : {fleeSide_, -fleeSide_}) {
+            const Vec3 direction = turnedFlat(away, turn * side);
+            if (!canStandAt(self + direction * kLookAheadDistance)) continue;
+            if (turn > 0.0f) fleeSide_ = side;
+            face(direction, dt);
+            playClip("Run");
+            step(direction, runSpeed, dt);
+            return;
+        }
     }
     // Cornered: nowhere open to run, so it stands and trembles, still frightened.
     playClip("StandIdle");
@@ -167,7 +171,11 @@ bool PreyAgent::step(const Vec3& direction, float speed, float dt) {
     if (!canStandAt(before + direction * std::max(kLookAheadDistance, glm::length(wanted)))) {
         return false;
     }
-    self.setPosition(before + wanted);
+    if (CharacterController* controller = self.getComponent<CharacterController>()) {
+        controller->move(wanted);
+    } else {
+        self.setPosition(before + wanted);
+    }
     const float made = glm::length(flat(self.position() - before));
     return made >= 0.25f * glm::length(wanted);
 }

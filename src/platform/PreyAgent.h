@@ -80,6 +80,7 @@ class PreyAgent : public Component {
     Vec3 home_{0.0f};
     float standSeconds_ = 0.0f;
     float stuckSeconds_ = 0.0f;
+    float fleeSide_ = 1.0f;  // 1: turns right first when its way is blocked, -1: left
 };
 
 }  // namespace rb
