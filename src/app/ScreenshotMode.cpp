@@ -112,6 +112,10 @@ int shoot(const ShotOptions& options) {
         std::cerr << "riverbite: cannot write " << options.out << "\n";
         return 2;
     }
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        std::cerr << "riverbite: the GPU reported error 0x" << std::hex << error << std::dec
+                  << " while drawing\n";
+    }
     const RenderStats s = renderer->stats();
     std::cerr << "riverbite: wrote " << options.out << " (" << options.width << "x"
               << options.height << ", scene " << engine.sceneIndex() << "): " << s.drawCalls

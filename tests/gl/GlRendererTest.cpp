@@ -1,0 +1,128 @@
+// The GL renderer on a real OpenGL ES 3 context (offscreen, llvmpipe when there is no GPU):
+// what reaches the pixels. Desktop only; the logic of what is drawn is tested headless in
+// tests/render.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "app/OffscreenGl.h"
+#include "platform/Assets.h"
+#include "platform/Panel.h"
+#include "platform/Scene.h"
+#include "platform/render/Renderer.h"
+#include "support/EngineFixture.h"
+
+namespace rb {
+namespace {
+
+constexpr int kW = 160;
+constexpr int kH = 120;
+
+struct Rgb {
+    float r, g, b;
+};
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!gl_.open(kW, kH)) GTEST_SKIP() << "no OpenGL ES 3 context: " << gl_.error();
+        renderer_ = makeGlRenderer();
+        ASSERT_TRUE(renderer_->init());
+    }
+
+    // A camera at the origin looking along +Z, and the test's objects.
+    Scene& load(const std::string& objects) {
+        return fixture_.loadSceneText(R"({"objects": [{"name": "Eye", "tag": "MainCamera",
+            "components": [{"type": "Camera", "fieldOfViewDeg": 60}]})" +
+                                      objects + "]}");
+    }
+
+    void draw(const Scene& scene) {
+        renderer_->drawFrame(scene, kW, kH);
+        pixels_ = renderer_->readPixels(kW, kH);
+    }
+
+    // The colour at a point, x and y from 0 to 1 across and down the picture.
+    Rgb at(float x, float y) const {
+        const int px = static_cast<int>(x * (kW - 1));
+        const int py = static_cast<int>(y * (kH - 1));
+        const std::size_t i =
+            (static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(px)) * 4;
+        return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f};
+    }
+
+    OffscreenGl gl_;
+    test::EngineFixture fixture_;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// A flat square 2 units across, 3 ahead of the camera, turned by `yaw`.
+std::string square(const std::string& material, float yaw) {
+    return R"(, {"name": "Square", "position": [0, 0, 3], "rotation": [0, )" + std::to_string(yaw) +
+           R"(, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "mesh": "quad",
+           "material": ")" +
+           material + R"("}]})";
+}
+
+TEST_F(GlRendererTest, SkyAboveAndTheSquareFacingUsInTheMiddle) {
+    draw(load(square("CrocodileSkin", 0.0f)));
+    const Rgb sky = at(0.5f, 0.02f);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 0.6f);
+    const Rgb middle = at(0.5f, 0.5f);
+    EXPECT_GT(middle.r, middle.b + 0.1f);  // the brown skin
+    EXPECT_GT(renderer_->stats().worldDrawCalls, 1);
+}
+
+TEST_F(GlRendererTest, AFaceTurnedAwayIsNotDrawn) {
+    // One-sided: from behind, the square is culled and the picture is as if it were not there.
+    draw(load(""));
+    const Rgb empty = at(0.5f, 0.5f);
+    draw(load(square("CrocodileSkin", 180.0f)));
+    const Rgb behind = at(0.5f, 0.5f);
+    EXPECT_NEAR(behind.r, empty.r, 0.01f);
+    EXPECT_NEAR(behind.g, empty.g, 0.01f);
+    EXPECT_NEAR(behind.b, empty.b, 0.01f);
+}
+
+TEST_F(GlRendererTest, TheSharedSkinChangesEveryModelThatWearsIt) {
+    Scene& scene = load(square("CrocodileSkin", 0.0f));
+    Material& skin = *fixture_.engine().assets().material("CrocodileSkin");
+    const TextureRef before = skin.mainTexture;
+    skin.mainTexture.name = "croc_blue";
+    draw(scene);
+    skin.mainTexture = before;
+    const Rgb middle = at(0.5f, 0.5f);
+    EXPECT_GT(middle.b, middle.r + 0.1f);
+}
+
+TEST_F(GlRendererTest, InterfaceDrawsOnTopAndAHiddenPanelDrawsNothing) {
+    Scene& scene = load(square("CrocodileSkin", 0.0f) +
+                        R"(, {"name": "Cover", "components": [{"type": "Panel"}],
+        "children": [{"name": "Backdrop", "components": [{"type": "Sprite", "colour": "#00ff00"}]}]})");
+    draw(scene);
+    Rgb middle = at(0.5f, 0.5f);
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(middle.r, 0.1f);
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 1);
+    scene.find("Cover")->getComponent<Panel>()->alpha = 0.0f;
+    draw(scene);
+    middle = at(0.5f, 0.5f);
+    EXPECT_GT(middle.r, middle.b + 0.1f);
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 0);
+}
+
+TEST_F(GlRendererTest, CountsWhatTheNullRendererCounts) {
+    fixture_.engine().loadSceneNow(12);
+    fixture_.frames(10);
+    renderer_->drawFrame(fixture_.engine().scene(), kW, kH);
+    const std::unique_ptr<Renderer> counting = makeNullRenderer();
+    counting->drawFrame(fixture_.engine().scene(), kW, kH);
+    EXPECT_EQ(renderer_->stats().drawCalls, counting->stats().drawCalls);
+    EXPECT_EQ(renderer_->stats().triangles, counting->stats().triangles);
+}
+
+}  // namespace
+}  // namespace rb
