@@ -116,5 +116,29 @@ TEST(Catch, APauseDuringTheBiteHaltsEveryWaitAndKeepsThePendingSequencesBounded)
     EXPECT_TRUE(hunt.joystickAxesEnabled()) << "6.5 s of game time after the bite";
 }
 
+TEST(Catch, ARunningHumansCryingIsHeardInPlayAndSilencedByAPauseOrACatch) {
+    HuntFixture hunt(4);
+    auto cryingMuted = [&] {
+        return hunt(
+                   R"({"do":"get","object":"SoundOBJCrying","component":"AudioSource","field":"mute"})")
+            .get<bool>();
+    };
+    EXPECT_TRUE(cryingMuted()) << "silent until a human runs";
+    // Frighten two humans, then catch one of them: the other keeps crying.
+    GameObject& first = *hunt.object("Human1");
+    hunt.object("Human2")->setPosition(first.position() + Vec3(2.0f, 0.0f, 0.0f));
+    hunt.crocodile().setPosition(first.position() + Vec3(-4.0f, 0.0f, 0.0f));
+    hunt.frames(2);
+    EXPECT_FALSE(cryingMuted());
+    hunt.callGamePlay("PauseButton");
+    hunt.frames(1);
+    EXPECT_TRUE(cryingMuted()) << "paused";
+    hunt.callGamePlay("ResumeButton");
+    hunt.frames(1);
+    EXPECT_FALSE(cryingMuted());
+    hunt.pounceOn("Human1");
+    EXPECT_FALSE(cryingMuted()) << "muted by the catch, then unmuted by the other running human";
+}
+
 }  // namespace
 }  // namespace rb
