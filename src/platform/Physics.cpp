@@ -270,9 +270,10 @@ void Physics::markBodies() {
             GameObject* object = walk_.back();
             walk_.pop_back();
             if (object != &root && object->getComponent<RigidBody>() != nullptr) continue;
-            for (const auto& component : object->components()) {
-                if (typeid(*component) != typeid(Collider)) continue;
-                auto* collider = static_cast<Collider*>(component.get());
+            for (const auto& owned : object->components()) {
+                const Component& component = *owned;
+                if (typeid(component) != typeid(Collider)) continue;
+                auto* collider = static_cast<Collider*>(owned.get());
                 collider->bodyIndex_ = static_cast<int>(k);
                 collider->bodyMarkStep_ = stepCount_;
             }
