@@ -66,11 +66,15 @@ std::string square(const std::string& material, float yaw) {
            material + R"("}]})";
 }
 
-TEST_F(GlRendererTest, SkyAboveAndTheSquareFacingUsInTheMiddle) {
+TEST_F(GlRendererTest, SkyAboveMeadowBelowAndTheSquareFacingUsInTheMiddle) {
     draw(load(square("CrocodileSkin", 0.0f)));
+    // Deeper blue overhead than at the horizon, and where no land is drawn a meadow below it.
     const Rgb sky = at(0.5f, 0.02f);
-    EXPECT_GT(sky.b, sky.r);
-    EXPECT_GT(sky.b, 0.6f);
+    const Rgb horizon = at(0.02f, 0.47f);
+    const Rgb below = at(0.02f, 0.98f);
+    EXPECT_GT(sky.b, sky.r + 0.3f);
+    EXPECT_LT(sky.r, horizon.r - 0.1f);
+    EXPECT_GT(below.g, below.b);
     const Rgb middle = at(0.5f, 0.5f);
     EXPECT_GT(middle.r, middle.b + 0.1f);  // the brown skin
     EXPECT_GT(renderer_->stats().worldDrawCalls, 1);

@@ -165,7 +165,9 @@ void main() {
     vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
     float up = dir.y;
     vec3 c = mix(uFogColour, uZenith, pow(clamp(up, 0.0, 1.0), 0.5));
-    c = mix(c, uFogColour * 0.92, clamp(-up * 4.0, 0.0, 1.0));
+    // Below the horizon (seen only where no land is drawn, as in the menu) a hazy meadow.
+    vec3 meadow = mix(uFogColour * 0.9, vec3(0.36, 0.55, 0.3), smoothstep(0.0, 0.5, -up));
+    c = mix(c, meadow, smoothstep(0.0, 0.02, -up));
     float sun = max(dot(dir, uTowardSun), 0.0);
     c += uSunColour * (pow(sun, 900.0) * 1.5 + pow(sun, 14.0) * 0.22);
     fragColour = vec4(c, 1.0);
@@ -555,6 +557,7 @@ class GlRenderer : public Renderer {
                 glDisable(GL_DEPTH_TEST);
                 glDepthMask(GL_FALSE);
                 glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);  // the screen-filling triangle winds the other way
                 const Mat4 inverse = glm::inverse(w.viewProjection);
                 glUniformMatrix4fv(p.at("uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
                 setVec3(p, "uZenith", w.light.zenithColour);
@@ -562,6 +565,7 @@ class GlRenderer : public Renderer {
                 glDrawArrays(GL_TRIANGLES, 0, 3);
                 continue;
             }
+            glEnable(GL_CULL_FACE);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
             if (batch.blended) {
