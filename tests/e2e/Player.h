@@ -1,0 +1,204 @@
+// A player in front of the game: a screen of a given size, eyes that read where the interface
+// draws its buttons and the stick, and fingers on the glass. Everything goes through the
+// scenario runner's commands, as a script would: the screen size, taps and touches in pixels,
+// the layout's rectangles, and the positions of things in the world that a player sees on the
+// screen. Nothing here calls a handler or writes a field.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "support/RunnerFixture.h"
+
+namespace rb::test {
+
+struct ScreenSize {
+    const char* name;
+    int w;
+    int h;
+};
+
+// Where a finger goes on the screen, in pixels from the top left.
+struct Pixel {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The stick's forward speed in units a second, chosen when the stick is pressed: nitro's while
+// nitro is on. It turns the crocodile at up to 120 degrees a second.
+inline constexpr double kWalkSpeed = 5.0;
+inline constexpr double kNitroSpeed = 15.0;
+inline constexpr double kStickTurnDegPerSec = 120.0;
+
+struct StickPush {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// How a player pushes the stick to reach something `turnDeg` to the side and `distance` away:
+// sideways to turn, and forward the more it lies ahead. Close and far to the side, the push
+// forward is held back, or a fast crocodile would circle round its prey: the crocodile must
+// turn within the circle through the prey.
+inline StickPush stickPushTowards(double turnDeg, double distance, double speed) {
+    constexpr double kPi = 3.14159265358979;
+    const double x = std::clamp(turnDeg / 35.0, -1.0, 1.0);
+    double y = 1.0;
+    const double side = std::sin(std::min(std::abs(turnDeg), 90.0) * kPi / 180.0);
+    if (side > 0.05) {
+        const double radius = distance / (2.0 * side);
+        y = std::min(1.0, 0.7 * radius * (kStickTurnDegPerSec * kPi / 180.0) * std::abs(x) / speed);
+    }
+    if (std::abs(turnDeg) > 100.0) y = std::min(y, 0.15);
+    const double length = std::hypot(x, y);
+    return StickPush{x / length, y / length};
+}
+
+class Player {
+  public:
+    Player(RunnerFixture& run, ScreenSize screen) : run_(run), screen_(screen) {
+        run_(R"({"do":"screen","w":)" + std::to_string(screen.w) + R"(,"h":)" +
+             std::to_string(screen.h) + "}");
+    }
+
+    RunnerFixture& run() { return run_; }
+    const ScreenSize& screen() const { return screen_; }
+
+    // --- What the player sees -------------------------------------------------------------
+
+    int scene() { return state()["scene"].get<int>(); }
+    double gameTime() { return state()["time"].get<double>(); }
+    // The runner's state. Its game log lines are kept, since each state hands over only the
+    // lines written since the last one.
+    nlohmann::json state() {
+        nlohmann::json now = run_(R"({"do":"state"})");
+        for (const auto& line : now["log"]) log_.push_back(line.get<std::string>());
+        return now;
+    }
+    // Every game log line so far.
+    const std::vector<std::string>& log() {
+        state();
+        return log_;
+    }
+    bool shown(const std::string& panel) { return run_.alpha(panel) == 1.0; }
+    std::string text(const std::string& label) {
+        return run_(R"({"do":"text","object":")" + label + "\"}").get<std::string>();
+    }
+    bool activeInHierarchy(const std::string& object) {
+        return inspect(object)["activeInHierarchy"].get<bool>();
+    }
+    nlohmann::json inspect(const std::string& object) {
+        return run_(R"({"do":"inspect","object":")" + object + "\"}");
+    }
+    Vec3 position(const std::string& object) {
+        const nlohmann::json p = run_(R"({"do":"position","object":")" + object + "\"}");
+        return Vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    }
+    // Which way the thing faces, seen from above: degrees clockwise from +Z.
+    double headingDeg(const std::string& object) {
+        return inspect(object)["eulerAngles"][1].get<double>();
+    }
+
+    // Where a button of the layout is on this screen. It must lie wholly on the screen, or
+    // the player could not reach it.
+    Pixel centreOf(const std::string& object) {
+        const nlohmann::json rect = run_(R"({"do":"rect","object":")" + object + "\"}");
+        EXPECT_GE(rect["min"][0].get<double>(), 0.0) << object << " runs off the left edge";
+        EXPECT_GE(rect["min"][1].get<double>(), 0.0) << object << " runs off the top edge";
+        EXPECT_LE(rect["max"][0].get<double>(), screen_.w) << object << " runs off the right";
+        EXPECT_LE(rect["max"][1].get<double>(), screen_.h) << object << " runs off the bottom";
+        return Pixel{rect["centre"][0].get<double>(), rect["centre"][1].get<double>()};
+    }
+
+    // --- Fingers --------------------------------------------------------------------------
+
+    // Taps the middle of a button and lets a frame handle it. `caption` is what the player
+    // reads on it before tapping.
+    void tap(const std::string& button, const std::string& caption, int finger = 0) {
+        EXPECT_EQ(text(button + "Caption"), caption) << "the button a player looks for";
+        const Pixel at = centreOf(button);
+        run_(R"({"do":"tap","id":)" + std::to_string(finger) + R"(,"x":)" + std::to_string(at.x) +
+             R"(,"y":)" + std::to_string(at.y) + "}");
+        run_.frames(1);
+    }
+    void touch(int finger, const char* phase, Pixel at) {
+        run_(R"({"do":"touch","id":)" + std::to_string(finger) + R"(,"phase":")" + phase +
+             R"(","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
+    }
+
+    // The stick is drawn as a ring whose centre and radius the joystick states as fractions
+    // of the screen height, measured from the lower left corner.
+    Pixel stickCentre() {
+        const nlohmann::json fields = stickFields();
+        return Pixel{fields["centre"][0].get<double>() * screen_.h,
+                     screen_.h - fields["centre"][1].get<double>() * screen_.h};
+    }
+    double stickRadius() { return stickFields()["radius"].get<double>() * screen_.h; }
+
+    // Puts the thumb on the stick's centre. Deflections are then pushes from there: x to the
+    // right, y up (forward), each -1 to 1.
+    void grabStick(int finger = 0) {
+        stick_ = stickCentre();
+        stickRadiusPx_ = stickRadius();
+        touch(finger, "down", stick_);
+        stickFinger_ = finger;
+        holding_ = true;
+    }
+    void pushStick(double x, double y) {
+        touch(stickFinger_, "move",
+              Pixel{stick_.x + x * stickRadiusPx_, stick_.y - y * stickRadiusPx_});
+    }
+    void letGoOfStick() {
+        touch(stickFinger_, "up", stick_);
+        holding_ = false;
+    }
+    bool holdingStick() const { return holding_; }
+
+    // One drag of the thumb: down on the stick, out to a push, held there, and up again.
+    void dragStick(StickPush push, double holdSeconds) {
+        grabStick(0);
+        pushStick(push.x, push.y);
+        run_.seconds(holdSeconds);
+        letGoOfStick();
+        run_.frames(1);
+    }
+
+  private:
+    nlohmann::json stickFields() {
+        const nlohmann::json stick = inspect("Joystick");
+        for (const nlohmann::json& component : stick["components"]) {
+            if (component["type"] == "Joystick") return component["fields"];
+        }
+        ADD_FAILURE() << "the level shows no stick";
+        return nlohmann::json{{"centre", {0.0, 0.0}}, {"radius", 0.0}};
+    }
+
+    RunnerFixture& run_;
+    ScreenSize screen_;
+    Pixel stick_;
+    double stickRadiusPx_ = 0.0;
+    int stickFinger_ = 0;
+    bool holding_ = false;
+    std::vector<std::string> log_;
+};
+
+// The signed turn from a heading to the direction of `to` seen from `from`, in degrees,
+// positive to the right (clockwise seen from above), within -180 to 180.
+inline double turnTowardsDeg(double headingDeg, const Vec3& from, const Vec3& to) {
+    const double wanted = std::atan2(to.x - from.x, to.z - from.z) * 180.0 / 3.14159265358979;
+    double turn = std::fmod(wanted - headingDeg, 360.0);
+    if (turn > 180.0) turn -= 360.0;
+    if (turn < -180.0) turn += 360.0;
+    return turn;
+}
+
+inline double flatDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+}  // namespace rb::test
