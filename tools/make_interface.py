@@ -40,10 +40,16 @@ GOLD = "#ffd54a"
 GO = "#2e9e4f"
 CALM = "#1f6f8b"
 WARN = "#b03a2e"
-COVER = "#1b1b1bf0"
+COVER = "#1b1b1b"
 TEXT_DARK = "#1d3b2a"
 
 MENU = "MenuController"
+
+
+def darker(colour):
+    """The colour at half its brightness: a locked mode's button."""
+    channels = [int(colour[i:i + 2], 16) // 2 for i in (1, 3, 5)]
+    return "#" + "".join(f"{c:02x}" for c in channels)
 
 
 # Layout helpers. Anchors are fractions of the parent (0, 0 lower left); positions and sizes are
@@ -163,7 +169,7 @@ def modes_panel():
             continue
         # The locked variant lies under the cover: it previews the skin and opens nothing.
         locked = {"name": f"{name}ModeButtonLOCK",
-                  "components": [stretched(10), {"type": "Sprite", "colour": SKIN_COLOURS[mode] + "80"},
+                  "components": [stretched(10), {"type": "Sprite", "colour": darker(SKIN_COLOURS[mode])},
                                  {"type": "Button", "onClick": [menu_call(f"{name}ModeButtonLOCK")]}],
                   "children": [
                       label(f"{name}ModeLockCaption", name, pinned((0.5, 1), (180, 50), (0, -40)), 36),
