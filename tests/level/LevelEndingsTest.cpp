@@ -122,8 +122,12 @@ TEST(LevelEndings, WinningTheLastLevelShowsNoLevelPanelButAWayBackToTheMenu) {
     EXPECT_TRUE(shownPanels(run).empty());
     EXPECT_EQ(run.alpha("EndOfGamePanel"), 1.0);
 
-    run(R"({"do":"call","object":"EndOfGameMenuButton","component":"Button","method":"click"})");
-    run.frames(1);
+    // A tap on its button, on a phone's screen, goes back to the menu.
+    run(R"({"do":"screen","w":844,"h":390})");
+    const json button = run(R"({"do":"rect","object":"EndOfGameMenuButton"})");
+    run(R"({"do":"tap","x":)" + button["centre"][0].dump() + R"(,"y":)" +
+        button["centre"][1].dump() + "}");
+    run.frames(2);
     EXPECT_EQ(run(R"({"do":"state"})")["scene"], 0);
 }
 
@@ -133,8 +137,13 @@ TEST(LevelEndings, TheEndOfGamePanelWaitsWhileTheLastLevelsEndingIsPausedOrAFail
         playUntilSwimming(run, 12);
         run(R"({"do":"set","object":"InterfaceCamera","component":"GamePlay","field":"TotalEnmyes","value":0})");
         run.seconds(1.0);
-        run.callGamePlay("PauseButton");
+        // The hidden end-of-game panel lies over the whole screen but takes no touches.
+        run(R"({"do":"screen","w":1280,"h":720})");
+        const json pause = run(R"({"do":"rect","object":"PauseButton"})");
+        run(R"({"do":"tap","x":)" + pause["centre"][0].dump() + R"(,"y":)" +
+            pause["centre"][1].dump() + "}");
         run.seconds(5.0);
+        EXPECT_EQ(run(R"({"do":"state"})")["timeScale"], 0.0) << "the tap paused the game";
         EXPECT_EQ(run.alpha("EndOfGamePanel"), 0.0) << "paused in the ending";
         EXPECT_EQ(run.alpha("PausedPanel"), 1.0);
     }
