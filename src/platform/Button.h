@@ -20,7 +20,8 @@ class Button : public Component {
     // A button that is not interactable still shows and still stops touches, but does nothing.
     bool interactable = true;
 
-    // Whether a finger is down on the button now, for the renderer to show it pressed.
+    // Whether a finger is down on the button now, or tapped it in this frame, for the renderer to
+    // show it pressed.
     bool pressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/Button.h"
 #include "platform/Input.h"
@@ -226,6 +227,7 @@ void Ui::sceneChanged() {
     fingers_.clear();
     keyHeld_.clear();
     shownPressed_.clear();
+    tappedThisFrame_.clear();
 }
 
 bool Ui::heldByFinger(const Joystick* joystick) const {
@@ -317,7 +319,9 @@ void Ui::fingerUp(Scene& scene, int id, Vec2 position, Vec2 screenPx) {
     Button* button = finger.button;
     if (button == nullptr || !button->interactable || !isShown(*button)) return;
     // A tap: the finger comes up over the same button it went down on.
-    if (hitTest(scene, position, screenPx).button == button) button->click();
+    if (hitTest(scene, position, screenPx).button != button) return;
+    tappedThisFrame_.push_back(button);
+    button->click();
 }
 
 void Ui::driveJoysticksFromKeys(Scene& scene, const Input& input) {
@@ -339,7 +343,9 @@ void Ui::driveJoysticksFromKeys(Scene& scene, const Input& input) {
 
 void Ui::showPressedButtons() {
     for (Button* button : shownPressed_) button->setPressed(false);
-    shownPressed_.clear();
+    // A tap that went down and up within one frame still shows, and sounds, for that frame.
+    shownPressed_ = std::exchange(tappedThisFrame_, {});
+    for (Button* button : shownPressed_) button->setPressed(true);
     for (const auto& [id, finger] : fingers_) {
         if (finger.button == nullptr) continue;
         finger.button->setPressed(true);

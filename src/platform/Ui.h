@@ -120,6 +120,7 @@ class Ui {
     std::map<int, Finger> fingers_;
     std::vector<Joystick*> keyHeld_;  // joysticks the keys are holding
     std::vector<Button*> shownPressed_;
+    std::vector<Button*> tappedThisFrame_;
 };
 
 }  // namespace rb

@@ -124,6 +124,11 @@ TEST_F(UiInput, ATapInvokesEveryHandlerOfTheButtonEvenWhenOneFails) {
     const auto warnings = engineLog().takeWarnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("this handler always fails"), std::string::npos);
+    // A tap within one frame shows the button pressed for that frame only.
+    const Button& left = *scene->resolve("Left")->getComponent<Button>();
+    EXPECT_TRUE(left.pressed());
+    fixture.frames(1);
+    EXPECT_FALSE(left.pressed());
 }
 
 TEST_F(UiInput, WhatATapLandsOn) {
