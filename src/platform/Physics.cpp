@@ -82,9 +82,12 @@ bool rayGround(const Terrain& terrain, const Vec3& from, const Vec3& dir, float 
     return false;
 }
 
+// A collider joins the world once its components have started: an object switched on in the
+// middle of a frame (a boat's passengers) touches things from the next frame on, when its own
+// components are there to hear of it.
 bool takesPart(const Collider& collider) {
     const GameObject& object = collider.gameObject();
-    return collider.enabled() && object.activeInHierarchy() && !object.destroyed();
+    return collider.started() && collider.enabled() && object.activeInHierarchy() && !object.destroyed();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // finds the pairs agreeing with a test of every pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -189,6 +190,31 @@ TEST_F(PhysicsContactTest, EveryComponentHearsEvenWhenOneOfThemFails) {
     EXPECT_EQ(std::count(got.begin(), got.end(), "A.enter:Quiet"), 1);
     EXPECT_EQ(std::count(got.begin(), got.end(), "Quiet.enter:A"), 0) << "a disabled component";
     EXPECT_EQ(std::count(got.begin(), got.end(), "B.collide:Quiet"), 1);
+}
+
+// Switches an object on in its first physics step, as a rammed boat shows its passengers.
+class ShowOnFirstStep : public Component {
+  public:
+    ObjectRef shown;
+    void fixedUpdate() override {
+        if (shown && !shown->activeSelf()) shown->setActive(true);
+    }
+    static void describe(Describe<ShowOnFirstStep>& d) { d.field("shown", &ShowOnFirstStep::shown); }
+};
+
+TEST_F(PhysicsContactTest, AnObjectShownDuringAStepIsTouchedOnceItsComponentsHaveStarted) {
+    fixture.registry().add<ShowOnFirstStep>("ShowOnFirstStep");
+    fixture.loadSceneText(R"({"objects": [
+        {"name": "A", "components": [{"type": "Collider", "radius": 1}, {"type": "ContactLog"}]},
+        {"name": "B", "active": false, "components": [
+            {"type": "Collider", "radius": 1, "isTrigger": true}, {"type": "ContactLog"}]},
+        {"name": "Shower", "components": [{"type": "ShowOnFirstStep", "shown": "B"}]}]})");
+    fixture.frames(1, 1.0f / 30.0f);  // two physics steps in one frame
+    fixture.frames(1, 1.0f / 30.0f);
+    const auto contacts = takeHeard();
+    EXPECT_NE(std::find(contacts.begin(), contacts.end(), "B.enter:A"), contacts.end())
+        << "the newcomer hears the contact it was shown into";
+    EXPECT_NE(std::find(contacts.begin(), contacts.end(), "A.enter:B"), contacts.end());
 }
 
 TEST_F(PhysicsContactTest, CollidersOfOneObjectNeverTouchEachOther) {
