@@ -115,10 +115,18 @@ def water_volume(index, rect):
             "fields": {"Collider": {"size": [width, 3.2, depth]}}}
 
 
-def prey(template, name, x, z, rng):
+# Every third zebra is a sprinter that only nitro catches; the rest run a little slower than
+# the walking crocodile, so a patient hunter corners them.
+FAST_ZEBRA_RUN_SPEED = 7.5
+
+
+def prey(template, name, x, z, rng, fast=False):
+    agent = {"area": zone(x, z)}
+    if fast:
+        agent["runSpeed"] = FAST_ZEBRA_RUN_SPEED
     return {"template": template, "name": name, "position": [x, 0, z],
             "rotation": [0, rng.randrange(0, 360, 15), 0],
-            "fields": {"PreyAgent": {"area": zone(x, z)}}}
+            "fields": {"PreyAgent": agent}}
 
 
 def apart(a, b, gap):
@@ -158,8 +166,17 @@ def level(index):
                                 ("ZebraPrey", "zebras", "Zebra")):
         for n in range(spec.get(key, 0)):
             x, z = land_point(rng, water, taken, 7.0)
-            objects.append(prey(template, "%s%d" % (name, n + 1), x, z, rng))
+            fast = template == "ZebraPrey" and n % 3 == 2
+            objects.append(prey(template, "%s%d" % (name, n + 1), x, z, rng, fast))
             total += 1
+    # The crocodile starts facing the nearest prey, so the player sees something to hunt.
+    first = min(taken[1:], key=lambda p: (p[0] - CROCODILE_START[0]) ** 2 + (p[1] - CROCODILE_START[1]) ** 2)
+    yaw = math.degrees(math.atan2(first[0] - CROCODILE_START[0], first[1] - CROCODILE_START[1]))
+    yaw = round(yaw % 360.0, 1)
+    behind = (round(CROCODILE_START[0] - 8 * math.sin(math.radians(yaw)), 1),
+              round(CROCODILE_START[1] - 8 * math.cos(math.radians(yaw)), 1))
+    objects[1]["position"] = [behind[0], 4, behind[1]]
+    objects[2]["rotation"] = [0, yaw, 0]
     for n, (template, (x, z)) in enumerate(zip(spec.get("boats", []),
                                                boat_points(water, len(spec.get("boats", []))))):
         objects.append({"template": template, "name": "BoatSpot%d" % (n + 1),

@@ -63,6 +63,14 @@ TouchPhase touchPhase(const std::string& name) {
     throw CommandError("\"phase\" must be \"down\", \"move\" or \"up\"");
 }
 
+Vec3 vec3Argument(const Json& command, const char* key) {
+    const Json& v = required(command, key);
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+        throw CommandError(std::string("\"") + key + "\" must be [x, y, z]");
+    }
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
 Json vec3(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 
 Json flagValue(const GameFlag& flag) {
@@ -251,9 +259,8 @@ Json Runner::dispatch(const Json& command) {
     if (verb == "prefs") return Json(game_.settings().values());
     if (verb == "move") {
         GameObject& target = object(command);
-        const Json& p = required(command, "position");
-        if (!p.is_array() || p.size() != 3) throw CommandError("\"position\" must be [x, y, z]");
-        target.setPosition(Vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>()));
+        target.setPosition(vec3Argument(command, "position"));
+        if (command.contains("rotation")) target.setEulerAngles(vec3Argument(command, "rotation"));
         return vec3(target.position());
     }
     if (verb == "active") return object(command).activeSelf();

@@ -87,22 +87,32 @@ TEST(Hunt, EveryLevelIsWonWithinFourMinutesByGoingForTheNearestPrey) {
     }
 }
 
-TEST(Hunt, OnlyZebrasOutrunTheCrocodileAndNothingOutrunsItsNitro) {
+// Every level can be won on foot; the zebra sprinters are the only prey that want nitro, and
+// nothing outruns it.
+TEST(Hunt, EveryLevelCanBeWonOnFootWhileSprintingZebrasWantNitro) {
+    int sprinters = 0;
     for (int scene = 1; scene <= 12; ++scene) {
         HuntFixture hunt(scene);
         int prey = 0;
+        int catchableOnFoot = 0;
         for (const PreyAgent* agent : hunt.engine().scene().componentsOfType<PreyAgent>()) {
             const GameObject& self = agent->gameObject();
-            const bool isZebra = self.getComponent<zebra>() != nullptr;
-            EXPECT_LT(agent->runSpeed, isZebra ? kNitroSpeed : kCrocodileSpeed)
-                << self.name() << " in " << scene;
-            if (isZebra) EXPECT_GT(agent->runSpeed, kCrocodileSpeed) << self.name();
+            const bool sprinter = agent->runSpeed > kCrocodileSpeed;
+            EXPECT_LT(agent->runSpeed, kNitroSpeed) << self.name() << " in " << scene;
+            if (sprinter) {
+                EXPECT_NE(self.getComponent<zebra>(), nullptr) << "only zebras sprint: " << self.name();
+                ++sprinters;
+            } else {
+                ++catchableOnFoot;
+            }
             EXPECT_LT(agent->walkSpeed, agent->runSpeed) << self.name();
             ++prey;
         }
-        EXPECT_GT(prey, hunt.gamePlay("TotalEnmyes").get<int>())
-            << "more prey than the target in " << scene;
+        const int target = hunt.gamePlay("TotalEnmyes").get<int>();
+        EXPECT_GT(prey, target) << "more prey than the target in " << scene;
+        EXPECT_GE(catchableOnFoot, target) << "scene " << scene << " can be won without nitro";
     }
+    EXPECT_GT(sprinters, 0) << "the fastest prey want nitro";
 }
 
 }  // namespace

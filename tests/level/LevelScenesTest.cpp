@@ -68,7 +68,7 @@ TEST(LevelScenes, OnlyTheCrocodileDownInTheWaterTouchesAWaterVolume) {
 
     // Straight ahead the crocodile walks down the bank into the river, clear of the boat.
     HuntFixture hunt(7);
-    hunt(R"({"do":"move","object":"Crocodile","position":[-30, 0, -24]})");
+    hunt(R"({"do":"move","object":"Crocodile","position":[-30, 0, -24],"rotation":[0, 0, 0]})");
     hunt(
         R"({"do":"set","object":"Joystick","component":"Joystick","field":"deflection","value":[0, 1]})");
     hunt.seconds(2.0);
