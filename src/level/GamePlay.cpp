@@ -62,8 +62,7 @@ void GamePlay::start() {
         }
         CrocodileforchangeTexture->mainTexture = Crocodiletextures[static_cast<std::size_t>(mode)];
     }
-    needComponent<CameraRotateArroundCrocodile>(*CrocodileMainCamera, "CameraRotateArroundCrocodile")
-        .setEnabled(false);
+    setOrbitEnabled(false);
     IsNitrosOn = false;
     CrySound = false;
     TouchJoyStick->setActive(true);
@@ -124,9 +123,8 @@ void GamePlay::update() {
 }
 
 void GamePlay::CamerarotateFunction() {
-    GameObject& camera = *CrocodileMainCamera;
-    needComponent<CameraRotateArroundCrocodile>(camera, "CameraRotateArroundCrocodile").setEnabled(true);
-    needComponent<SmoothFollow>(camera, "SmoothFollow").setEnabled(false);
+    setOrbitEnabled(true);
+    needComponent<SmoothFollow>(*CrocodileMainCamera, "SmoothFollow").setEnabled(false);
     Joystick& joystick = needComponent<Joystick>(*TouchJoyStick, "Joystick");
     joystick.vertical.enabled = false;
     joystick.horizontal.enabled = false;
@@ -156,48 +154,29 @@ void GamePlay::LevelCompleteSystem() {
     }
 }
 
-void GamePlay::waitForLevelFailed() {
+// The three outcome sequences differ only in the panel they show; after scene 12, none.
+void GamePlay::showOutcome(const char* shownPanel) {
     Engine& e = engine();
     SoundOff();
     CrySound = true;
     e.setTimeScale(0.0f);
-    setPanel(e, "GamePlayPanel", false);
-    setPanel(e, "PausedPanel", false);
-    setPanel(e, "LaveledFailed", true);
-    setPanel(e, "LaveledSuccess", false);
-    needComponent<CameraRotateArroundCrocodile>(*CrocodileMainCamera, "CameraRotateArroundCrocodile")
-        .setEnabled(false);
+    for (const char* panel : {"GamePlayPanel", "PausedPanel", "LaveledFailed", "LaveledSuccess"}) {
+        setPanel(e, panel, shownPanel != nullptr && std::string(panel) == shownPanel);
+    }
+    setOrbitEnabled(false);
 }
 
-void GamePlay::waitForLevelSuccessfull() {
-    Engine& e = engine();
-    SoundOff();
-    e.setTimeScale(0.0f);
-    CrySound = true;
-    setPanel(e, "GamePlayPanel", false);
-    setPanel(e, "PausedPanel", false);
-    setPanel(e, "LaveledFailed", false);
-    setPanel(e, "LaveledSuccess", true);
-    needComponent<CameraRotateArroundCrocodile>(*CrocodileMainCamera, "CameraRotateArroundCrocodile")
-        .setEnabled(false);
-}
+void GamePlay::waitForLevelFailed() { showOutcome("LaveledFailed"); }
 
-void GamePlay::waitForLevelSuccessfull12() {
-    Engine& e = engine();
-    SoundOff();
-    e.setTimeScale(0.0f);
-    CrySound = true;
-    setPanel(e, "GamePlayPanel", false);
-    setPanel(e, "PausedPanel", false);
-    setPanel(e, "LaveledFailed", false);
-    setPanel(e, "LaveledSuccess", false);
-    needComponent<CameraRotateArroundCrocodile>(*CrocodileMainCamera, "CameraRotateArroundCrocodile")
-        .setEnabled(false);
-}
+void GamePlay::waitForLevelSuccessfull() { showOutcome("LaveledSuccess"); }
 
-void GamePlay::waitForcameraRotateEnd() {
+void GamePlay::waitForLevelSuccessfull12() { showOutcome(nullptr); }
+
+void GamePlay::waitForcameraRotateEnd() { setOrbitEnabled(false); }
+
+void GamePlay::setOrbitEnabled(bool enabled) {
     needComponent<CameraRotateArroundCrocodile>(*CrocodileMainCamera, "CameraRotateArroundCrocodile")
-        .setEnabled(false);
+        .setEnabled(enabled);
 }
 
 void GamePlay::waitforHintPanelShow() {

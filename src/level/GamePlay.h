@@ -72,6 +72,8 @@ public:
 
 private:
     void preloadInterstitial();
+    void showOutcome(const char* shownPanel);
+    void setOrbitEnabled(bool enabled);
     void waitForLevelFailed();
     void waitForLevelSuccessfull();
     void waitForLevelSuccessfull12();

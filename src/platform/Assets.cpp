@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/JsonFile.h"
 #include "platform/StepFailure.h"
 
 #ifndef RIVERBITE_ASSET_DIR
@@ -12,16 +13,6 @@
 
 namespace rb {
 namespace {
-
-nlohmann::json readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
-}
 
 Vec2 readVec2(const nlohmann::json& j, Vec2 fallback) {
     if (!j.is_array() || j.size() != 2) return fallback;

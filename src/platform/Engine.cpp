@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneLoader.h"
@@ -14,20 +15,10 @@ namespace {
 // A long hitch (a window drag, a breakpoint) must not run hundreds of physics steps at once.
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 
-nlohmann::json readJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
-}
-
 }  // namespace
 
 GameConfig GameConfig::load(const std::filesystem::path& file) {
-    const nlohmann::json data = readJson(file);
+    const nlohmann::json data = readJsonFile(file);
     GameConfig config;
     try {
         config.adUnitId = data.value("adUnitId", std::string());
@@ -50,7 +41,7 @@ Engine::Engine(const ComponentRegistry& registry, Assets& assets, GameConfig con
       physics_(std::make_unique<Physics>()),
       ui_(std::make_unique<Ui>()) {
     const std::filesystem::path list = assets_.root() / "scenes" / "scenes.json";
-    const nlohmann::json data = readJson(list);
+    const nlohmann::json data = readJsonFile(list);
     if (!data.contains("scenes") || !data["scenes"].is_array()) {
         throw std::runtime_error(list.string() + ": expected {\"scenes\": [...]}");
     }

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Fields.h"
+#include "platform/JsonFile.h"
 #include "platform/Scene.h"
 
 namespace rb {
@@ -189,34 +190,15 @@ private:
     std::vector<std::unique_ptr<Json>> instances_;  // expanded template data, alive until setFields
 };
 
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + " column " + std::to_string(column);
-}
-
 }  // namespace
 
 std::unique_ptr<Scene> loadSceneFile(Engine& engine, int index, const std::filesystem::path& file) {
     const std::string source = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(source + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     Json data;
     try {
-        data = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw SceneError(source + ": " + lineAndColumn(text, e.byte) + ": not valid JSON");
+        data = readJsonFile(file);
+    } catch (const std::runtime_error& e) {
+        throw SceneError(e.what());
     }
     auto scene = std::make_unique<Scene>(engine, index, source);
     Builder builder(*scene, source);
