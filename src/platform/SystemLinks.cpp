@@ -37,6 +37,17 @@ bool SystemLinks::allowed(const std::string& address) const {
     return schemes_.count(addressScheme(address)) != 0;
 }
 
+void SystemLinks::reapFinishedOpeners() {
+#ifndef __EMSCRIPTEN__
+    std::vector<pid_t> running;
+    for (const pid_t pid : openers_) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == 0) running.push_back(pid);
+    }
+    openers_ = std::move(running);
+#endif
+}
+
 void SystemLinks::open(const std::string& address) {
     if (!allowed(address)) {
         engineLog().warn("not opening \"" + address + "\": only http, https and store links are opened");
@@ -53,10 +64,10 @@ void SystemLinks::open(const std::string& address) {
         engineLog().warn("cannot start " + program + " to open " + address);
         return;
     }
-    // The opener returns at once once it has handed the address on; reap it without waiting
-    // on the game's frame.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener hands the address on and exits; it is reaped on a later open rather than
+    // waited for in the middle of a frame (any left when the game ends go to the system).
+    openers_.push_back(pid);
+    reapFinishedOpeners();
 #endif
 }
 

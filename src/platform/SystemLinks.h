@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Links.h"
 
@@ -20,7 +21,10 @@ public:
     bool allowed(const std::string& address) const;
 
 private:
+    void reapFinishedOpeners();
+
     std::set<std::string> schemes_;
+    std::vector<int> openers_;  // process ids of openers not yet reaped
 };
 
 // The scheme of an address ("https" of "https://..."), lower case; empty if it has none.
