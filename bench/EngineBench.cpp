@@ -30,7 +30,8 @@ void levelWithObjects(rb::Game& game, int extra) {
     const char* types[] = {"Animation", "MeshRenderer", "Collider"};
     for (int i = 0; i < extra; ++i) {
         rb::GameObject& object = scene.createObject("Prop" + std::to_string(i));
-        object.localPosition = rb::Vec3(static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100));
+        object.localPosition =
+            rb::Vec3(static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100));
         const rb::ComponentType* type = registry.find(types[i % 3]);
         scene.addComponent(object, type->create(), *type);
     }
@@ -61,10 +62,10 @@ void BM_SequenceQueue(benchmark::State& state) {
     int owner = 0;
     double now = 0.0;
     int ran = 0;
-    for (int i = 0; i < waiting; ++i) queue.start(&owner, "wait", now + i * 0.001, [&ran] { ++ran; });
-    const rb::Sequences::Runner run = [](const void*, const std::string&, rb::Sequences::Steps& steps) {
-        steps();
-    };
+    for (int i = 0; i < waiting; ++i)
+        queue.start(&owner, "wait", now + i * 0.001, [&ran] { ++ran; });
+    const rb::Sequences::Runner run = [](const void*, const std::string&,
+                                         rb::Sequences::Steps& steps) { steps(); };
     for (auto _ : state) {
         now += 0.001;
         queue.start(&owner, "wait", now + waiting * 0.001, [&ran] { ++ran; });

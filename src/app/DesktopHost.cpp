@@ -60,7 +60,7 @@ bool isSet(const char* variable) {
 // Standard error is closed for as long as this lives: the libraries SDL tries while it looks
 // for a display print their own complaints, and the game says what matters in one line.
 class QuietStderr {
-  public:
+public:
     QuietStderr() : saved_(dup(STDERR_FILENO)) {
         const int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) {
@@ -74,7 +74,7 @@ class QuietStderr {
         close(saved_);
     }
 
-  private:
+private:
     int saved_;
 };
 
@@ -96,7 +96,7 @@ int sayNoDisplay() {
 
 // The window, its GL context and what the player is doing in it.
 class Window {
-  public:
+public:
     ~Window() {
         if (context_ != nullptr) SDL_GL_DeleteContext(context_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -163,14 +163,14 @@ class Window {
 
     void swap() { SDL_GL_SwapWindow(window_); }
 
-  private:
+private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
 };
 
 // Turns the window's events into the game's input, and notices the player leaving.
 class EventPump {
-  public:
+public:
     EventPump(Window& window, Engine& engine) : window_(window), engine_(engine) {}
 
     // Handles every waiting event. False once the window has been closed.
@@ -182,7 +182,7 @@ class EventPump {
         return true;
     }
 
-  private:
+private:
     bool handle(const SDL_Event& event) {
         Input& input = engine_.input();
         switch (event.type) {

@@ -13,7 +13,7 @@
 namespace rb {
 
 class OffscreenGl {
-  public:
+public:
     OffscreenGl() = default;
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;
@@ -63,7 +63,7 @@ class OffscreenGl {
         if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-  private:
+private:
     bool fail(const char* what) {
         error_ = std::string(what) + SDL_GetError();
         return false;

@@ -65,7 +65,8 @@ TouchPhase touchPhase(const std::string& name) {
 
 Vec3 vec3Argument(const Json& command, const char* key) {
     const Json& v = required(command, key);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number()) {
         throw CommandError(std::string("\"") + key + "\" must be [x, y, z]");
     }
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
@@ -158,13 +159,15 @@ Json Runner::inspect(const GameObject& target) const {
     Json components = Json::array();
     for (const auto& component : target.components()) {
         Json fields = Json::object();
-        for (const Field& field : component->type().fields) fields[field.name] = field.read(*component);
+        for (const Field& field : component->type().fields)
+            fields[field.name] = field.read(*component);
         components.push_back(Json{{"type", component->typeName()},
                                   {"enabled", component->enabled()},
                                   {"fields", fields}});
     }
     Json children = Json::array();
-    for (const GameObject* child : target.children()) children.push_back(scene.referenceName(*child));
+    for (const GameObject* child : target.children())
+        children.push_back(scene.referenceName(*child));
     return Json{{"name", target.name()},
                 {"reference", scene.referenceName(target)},
                 {"tag", target.tag()},
@@ -330,7 +333,8 @@ Json Runner::dispatch(const Json& command) {
         } else {
             const std::string typeName = requiredText(command, "component");
             for (const GameObject* o : scene.objects()) {
-                if (o->componentNamed(typeName) != nullptr) names.push_back(scene.referenceName(*o));
+                if (o->componentNamed(typeName) != nullptr)
+                    names.push_back(scene.referenceName(*o));
             }
         }
         return names;

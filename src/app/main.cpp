@@ -18,7 +18,8 @@ namespace {
 void usage() {
     std::cerr << "usage: riverbite [--scene N] [--seconds T]  play the game in a window\n"
                  "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n"
-                 "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png [--size WxH]\n"
+                 "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
+                 "[--size WxH]\n"
                  "                             render a scene offscreen into a PNG\n";
 }
 
@@ -66,7 +67,8 @@ int play(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "shot") == 0) return rb::screenshotCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "shot") == 0)
+        return rb::screenshotCommand(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) {
         if (argc > 3) {
             usage();

@@ -16,7 +16,7 @@ namespace rb {
 class CharacterController;
 
 class CharacterMovement : public Component {
-  public:
+public:
     float speed = 7.0f;                         // ground speed, and the upward speed of a jump
     float gravity = 15.0f;                      // downward pull, and the limit of the falling speed
     CharacterController* controller = nullptr;  // the one on this object, fetched at start
@@ -28,7 +28,7 @@ class CharacterMovement : public Component {
     // Nothing is set from the scene.
     static void describe(Describe<CharacterMovement>&) {}
 
-  private:
+private:
     CharacterController& needController() const;
 };
 

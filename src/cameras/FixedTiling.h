@@ -9,7 +9,7 @@
 namespace rb {
 
 class FixedTiling : public Component {
-  public:
+public:
     float tileScale = 4.0f;
 
     void start() override;

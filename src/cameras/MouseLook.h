@@ -13,7 +13,7 @@ namespace rb {
 enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
 class MouseLook : public Component {
-  public:
+public:
     RotationAxes axes = RotationAxes::MouseXAndY;
     float sensitivityX = 15.0f;  // degrees per unit of "Mouse X"
     float sensitivityY = 15.0f;  // degrees per unit of "Mouse Y"
@@ -32,7 +32,7 @@ class MouseLook : public Component {
             .field("maximumY", &MouseLook::maximumY);
     }
 
-  private:
+private:
     void addTilt(float pointerY);
 };
 

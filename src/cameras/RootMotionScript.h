@@ -9,7 +9,7 @@
 namespace rb {
 
 class RootMotionScript : public Component {
-  public:
+public:
     // The engine's animator has no motion of its own to apply, so the per-frame update is
     // where this component moves the character.
     void update() override;

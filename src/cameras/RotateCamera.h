@@ -10,7 +10,7 @@
 namespace rb {
 
 class RotateCamera : public Component {
-  public:
+public:
     float rotationAmount = 190.0f;  // target yaw; reset when the component starts
     float rotationSpeed = 0.4f;     // share of the way per second; reset when it starts
     Vec3 destEuler{0.0f};

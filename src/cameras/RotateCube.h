@@ -9,7 +9,7 @@
 namespace rb {
 
 class RotateCube : public Component {
-  public:
+public:
     ObjectRef cube;
 
     void update() override;

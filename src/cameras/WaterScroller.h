@@ -10,7 +10,7 @@
 namespace rb {
 
 class WaterScroller : public Component {
-  public:
+public:
     float scrollSpeed = 0.1f;
 
     void update() override;

@@ -16,7 +16,7 @@
 namespace rb {
 
 class camera : public Component {
-  public:
+public:
     // Settings.
     bool IsAimed = false;
     bool IsAimedInCoverLeft = false;
@@ -68,7 +68,7 @@ class camera : public Component {
 
     static void describe(Describe<camera>& d);
 
-  private:
+private:
     void adjustAim();
     Vec3 shoulderOffset() const;
 };

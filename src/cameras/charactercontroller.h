@@ -10,7 +10,7 @@
 namespace rb {
 
 class charactercontroller : public Component {
-  public:
+public:
     float itsVelocity = 30.0f;
 
     void update() override;

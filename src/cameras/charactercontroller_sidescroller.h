@@ -12,7 +12,7 @@ namespace rb {
 class RigidBody;
 
 class charactercontroller_sidescroller : public Component {
-  public:
+public:
     float itsVelocity = 200.0f;         // the sideways push force
     RigidBody* itsRigidBody = nullptr;  // the one on this object, fetched when loaded
     bool itsGrounded = true;            // set by any collision, cleared by a jump

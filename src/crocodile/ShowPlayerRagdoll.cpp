@@ -25,7 +25,8 @@ void ShowPlayerRagdoll::update() {
         CrocodilePlayer->setActive(false);
         a = 2;
     }
-    startSequence("WaitForBiteAnimation", kBodyHiddenSeconds, [this] { CrocodilePlayer->setActive(true); });
+    startSequence("WaitForBiteAnimation", kBodyHiddenSeconds,
+                  [this] { CrocodilePlayer->setActive(true); });
 }
 
 }  // namespace rb

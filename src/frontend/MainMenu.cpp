@@ -15,8 +15,9 @@ namespace {
 
 // The level-selection panel of each mode, by mode number.
 constexpr std::array<const char*, kModeCount> kLevelPanels = {
-    "BrownLevelSelectionPanelPanel", "BlueLevelSelectionPanelPanel", "BlackLevelSelectionPanelPanel",
-    "GreenLevelSelectionPanelPanel", "RedLevelSelectionPanelPanel",
+    "BrownLevelSelectionPanelPanel", "BlueLevelSelectionPanelPanel",
+    "BlackLevelSelectionPanelPanel", "GreenLevelSelectionPanelPanel",
+    "RedLevelSelectionPanelPanel",
 };
 
 const ObjectRef& entry(const std::vector<ObjectRef>& list, int index, const char* listName) {

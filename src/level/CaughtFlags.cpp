@@ -11,8 +11,8 @@ namespace rb {
 
 bool anyCaughtFlag() {
     return HumanAI::CaughtEnemy || BoatmanAI::CaughtBoatWomenRed ||
-           BoatwomenPinkClothes::CaughtBoatWomenPink || BoatWomenBlackClothes::CaughtBoatWomenBlack ||
-           zebra::CaughtZebra || Sheep::CaughtSheep;
+           BoatwomenPinkClothes::CaughtBoatWomenPink ||
+           BoatWomenBlackClothes::CaughtBoatWomenBlack || zebra::CaughtZebra || Sheep::CaughtSheep;
 }
 
 }  // namespace rb

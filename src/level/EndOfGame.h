@@ -14,7 +14,7 @@
 namespace rb {
 
 class EndOfGame : public Component {
-  public:
+public:
     ComponentRef<GamePlay> gamePlay;
     ComponentRef<Panel> panel;
 

@@ -22,7 +22,8 @@ const std::vector<GameFlag>& gameFlags() {
         {"CaughtSheep", "Sheep", &Sheep::CaughtSheep},
         {"CaughtZebra", "zebra", &zebra::CaughtZebra},
         {"CaughtBoatWomenRed", "BoatmanAI", &BoatmanAI::CaughtBoatWomenRed},
-        {"CaughtBoatWomenBlack", "BoatWomenBlackClothes", &BoatWomenBlackClothes::CaughtBoatWomenBlack},
+        {"CaughtBoatWomenBlack", "BoatWomenBlackClothes",
+         &BoatWomenBlackClothes::CaughtBoatWomenBlack},
         {"CaughtBoatWomenPink", "BoatwomenPinkClothes", &BoatwomenPinkClothes::CaughtBoatWomenPink},
         {"Enterwater", "CrocoDetect", &CrocoDetect::Enterwater},
     };

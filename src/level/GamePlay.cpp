@@ -118,7 +118,8 @@ void GamePlay::update() {
 
     if (ShowHintPanel) {
         setPanel(e, "CloudeHintPanel", true);
-        startSequenceIfIdle("waitforHintPanelShow", kHintSeconds, [this] { waitforHintPanelShow(); });
+        startSequenceIfIdle("waitforHintPanelShow", kHintSeconds,
+                            [this] { waitforHintPanelShow(); });
     }
 }
 
@@ -134,7 +135,8 @@ void GamePlay::CamerarotateFunction() {
         Dianimationplayonce = 2;
     }
     TouchJoyStick->setActive(false);
-    startSequenceIfIdle("waitForcameraRotateEnd", kEndingSeconds, [this] { waitForcameraRotateEnd(); });
+    startSequenceIfIdle("waitForcameraRotateEnd", kEndingSeconds,
+                        [this] { waitForcameraRotateEnd(); });
 }
 
 void GamePlay::LevelCompleteSystem() {
@@ -175,7 +177,8 @@ void GamePlay::waitForLevelSuccessfull12() { showOutcome(nullptr); }
 void GamePlay::waitForcameraRotateEnd() { setOrbitEnabled(false); }
 
 void GamePlay::setOrbitEnabled(bool enabled) {
-    needComponent<CameraRotateArroundCrocodile>(*CrocodileMainCamera, "CameraRotateArroundCrocodile")
+    needComponent<CameraRotateArroundCrocodile>(*CrocodileMainCamera,
+                                                "CameraRotateArroundCrocodile")
         .setEnabled(enabled);
 }
 

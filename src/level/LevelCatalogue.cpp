@@ -24,18 +24,18 @@ constexpr std::array<LevelRow, 12> kLevels = {{
 // Written out rather than spelled by code: the stored keys are what they are, "PPNinteen"
 // included, and saved games depend on every letter.
 const std::array<std::string, 60> kProgressKeys = {
-    "PPOne",         "PPTwo",          "PPThree",        "PPFour",        "PPFive",
-    "PPSix",         "PPSeven",        "PPEight",        "PPNine",        "PPTen",
-    "PPEleven",      "PPTwelve",       "PPThirteen",     "PPFourteen",    "PPFifteen",
-    "PPSixteen",     "PPSeventeen",    "PPEighteen",     "PPNinteen",     "PPTwenty",
-    "PPTwentyOne",   "PPTwentyTwo",    "PPTwentyThree",  "PPTwentyFour",  "PPTwentyFive",
-    "PPTwentySix",   "PPTwentySeven",  "PPTwentyEight",  "PPTwentyNine",  "PPThirty",
-    "PPThirtyOne",   "PPThirtyTwo",    "PPThirtyThree",  "PPThirtyFour",  "PPThirtyFive",
-    "PPThirtySix",   "PPThirtySeven",  "PPThirtyEight",  "PPThirtyNine",  "PPForty",
-    "PPFortyOne",    "PPFortyTwo",     "PPFortyThree",   "PPFortyFour",   "PPFortyFive",
-    "PPFortySix",    "PPFortySeven",   "PPFortyEight",   "PPFortyNine",   "PPFifty",
-    "PPFiftyOne",    "PPFiftyTwo",     "PPFiftyThree",   "PPFiftyFour",   "PPFiftyFive",
-    "PPFiftySix",    "PPFiftySeven",   "PPFiftyEight",   "PPFiftyNine",   "PPSixty",
+    "PPOne",       "PPTwo",         "PPThree",       "PPFour",       "PPFive",
+    "PPSix",       "PPSeven",       "PPEight",       "PPNine",       "PPTen",
+    "PPEleven",    "PPTwelve",      "PPThirteen",    "PPFourteen",   "PPFifteen",
+    "PPSixteen",   "PPSeventeen",   "PPEighteen",    "PPNinteen",    "PPTwenty",
+    "PPTwentyOne", "PPTwentyTwo",   "PPTwentyThree", "PPTwentyFour", "PPTwentyFive",
+    "PPTwentySix", "PPTwentySeven", "PPTwentyEight", "PPTwentyNine", "PPThirty",
+    "PPThirtyOne", "PPThirtyTwo",   "PPThirtyThree", "PPThirtyFour", "PPThirtyFive",
+    "PPThirtySix", "PPThirtySeven", "PPThirtyEight", "PPThirtyNine", "PPForty",
+    "PPFortyOne",  "PPFortyTwo",    "PPFortyThree",  "PPFortyFour",  "PPFortyFive",
+    "PPFortySix",  "PPFortySeven",  "PPFortyEight",  "PPFortyNine",  "PPFifty",
+    "PPFiftyOne",  "PPFiftyTwo",    "PPFiftyThree",  "PPFiftyFour",  "PPFiftyFive",
+    "PPFiftySix",  "PPFiftySeven",  "PPFiftyEight",  "PPFiftyNine",  "PPSixty",
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace rb {
 
 class Button : public Component {
-  public:
+public:
     std::vector<Binding> onClick;
     // A button that is not interactable still shows and still stops touches, but does nothing.
     bool interactable = true;
@@ -33,7 +33,7 @@ class Button : public Component {
         d.handler("click", &Button::click);
     }
 
-  private:
+private:
     bool pressed_ = false;
 };
 

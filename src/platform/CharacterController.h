@@ -19,7 +19,7 @@
 namespace rb {
 
 class CharacterController : public Component {
-  public:
+public:
     // What the last move touched.
     enum Flags : unsigned { None = 0, Sides = 1, Above = 2, Below = 4 };
 
@@ -48,7 +48,7 @@ class CharacterController : public Component {
             .field("stickToGround", &CharacterController::stickToGround);
     }
 
-  private:
+private:
     unsigned flags_ = None;
     float fallSpeed_ = 0.0f;  // units per second, negative downwards
 };

@@ -18,7 +18,7 @@
 namespace rb {
 
 class Collider final : public Component {
-  public:
+public:
     ColliderShape shape = ColliderShape::Sphere;
     Vec3 center{0.0f};
     Vec3 size{1.0f};      // box edge lengths
@@ -41,7 +41,7 @@ class Collider final : public Component {
             .field("layer", &Collider::layer);
     }
 
-  private:
+private:
     // Kept by the physics step between steps.
     friend class Physics;
     std::uint32_t physicsId_ = 0;     // stable order of contacts; 0 until first seen

@@ -15,7 +15,7 @@
 namespace rb {
 
 class DragArea : public Component {
-  public:
+public:
     // The rectangle, as fractions of the screen's width and height from its lower left corner.
     // The right half by default, leaving the joystick's corner alone.
     Vec2 areaMin{0.5f, 0.0f};
@@ -39,7 +39,7 @@ class DragArea : public Component {
             .field("sensitivity", &DragArea::sensitivity);
     }
 
-  private:
+private:
     bool contains(Vec2 pixels, int screenWidth, int screenHeight) const;
 
     int finger_ = -1;

@@ -57,9 +57,9 @@ Scene& Engine::scene() const {
 
 void Engine::loadScene(int index) {
     if (!hasScene(index)) {
-        engineLog().warn("cannot load scene " + std::to_string(index) + ": the game has scenes 0 to " +
-                         std::to_string(sceneCount() - 1) + "; staying in scene " +
-                         std::to_string(sceneIndex()));
+        engineLog().warn("cannot load scene " + std::to_string(index) +
+                         ": the game has scenes 0 to " + std::to_string(sceneCount() - 1) +
+                         "; staying in scene " + std::to_string(sceneIndex()));
         return;
     }
     requestedScene_ = index;
@@ -144,7 +144,8 @@ GameObject& Engine::instantiate(const TemplateRef& templ, const Vec3& position,
     if (templ.name.empty()) failStep("a template reference is not set");
     const nlohmann::json& data = assets_.templateData(templ.name);
     try {
-        GameObject& root = buildTemplateCopy(scene(), data, assets_.templateFile(templ.name).string());
+        GameObject& root =
+            buildTemplateCopy(scene(), data, assets_.templateFile(templ.name).string());
         root.setPosition(position);
         root.setRotation(rotation);
         return root;
@@ -160,9 +161,8 @@ void Engine::destroy(GameObject& object, double delaySeconds) {
     }
     GameObject* target = &object;
     Scene* owner = &scene();
-    scene().sequences().start(target, "destroy", time_ + delaySeconds, [owner, target] {
-        owner->destroy(*target);
-    });
+    scene().sequences().start(target, "destroy", time_ + delaySeconds,
+                              [owner, target] { owner->destroy(*target); });
 }
 
 void Engine::startSequence(const void* owner, std::string_view kind, double waitSeconds,

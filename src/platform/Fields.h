@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
 #include "platform/Component.h"
@@ -112,7 +111,9 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static std::string kind() { return "vec2"; }
-    static Json encode(const Vec2& v, const Scene&) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
+    static Json encode(const Vec2& v, const Scene&) {
+        return Json::array({floatJson(v.x), floatJson(v.y)});
+    }
     static Vec2 decode(const Json& j, const FieldContext&);
 };
 
@@ -198,7 +199,8 @@ struct FieldCodec<std::vector<T>> {
 const Scene& sceneOf(const Component& component);
 
 // Builds the field and handler tables of component type T:
-//     static void describe(Describe<GamePlay>& d) { d.field("TotalEnmyes", &GamePlay::TotalEnmyes); }
+//     static void describe(Describe<GamePlay>& d) { d.field("TotalEnmyes", &GamePlay::TotalEnmyes);
+//     }
 template <class T>
 class Describe {
 public:
@@ -206,14 +208,14 @@ public:
 
     template <class M>
     Describe& field(const char* name, M T::*member) {
-        type_.fields.push_back(Field{
-            name, FieldCodec<M>::kind(),
-            [member](const Component& c) {
-                return FieldCodec<M>::encode(static_cast<const T&>(c).*member, sceneOf(c));
-            },
-            [member](Component& c, const Json& j, const FieldContext& ctx) {
-                static_cast<T&>(c).*member = FieldCodec<M>::decode(j, ctx);
-            }});
+        type_.fields.push_back(
+            Field{name, FieldCodec<M>::kind(),
+                  [member](const Component& c) {
+                      return FieldCodec<M>::encode(static_cast<const T&>(c).*member, sceneOf(c));
+                  },
+                  [member](Component& c, const Json& j, const FieldContext& ctx) {
+                      static_cast<T&>(c).*member = FieldCodec<M>::decode(j, ctx);
+                  }});
         return *this;
     }
 

@@ -1,9 +1,8 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/Component.h"
 #include "platform/Scene.h"

@@ -32,7 +32,8 @@ nlohmann::json readJsonFile(const std::filesystem::path& file) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + lineAndColumn(text, e.byte) + ": not valid JSON");
+        throw std::runtime_error(file.string() + ": " + lineAndColumn(text, e.byte) +
+                                 ": not valid JSON");
     }
 }
 

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace rb {
 

@@ -16,7 +16,7 @@ enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 
 class Label : public Component {
-  public:
+public:
     std::string text;
     float fontSize = 32.0f;  // reference pixels: the height of a line
     Colour colour;

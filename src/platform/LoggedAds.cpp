@@ -6,8 +6,8 @@ namespace rb {
 
 void LoggedAds::preloadInterstitial(const std::string& adUnitId, const std::string& keywords,
                                     const std::string& userDataKeywords) {
-    engineLog().note("ads: pre-load interstitial for unit " + adUnitId + " (keywords \"" + keywords +
-                     "\", user data keywords \"" + userDataKeywords + "\")");
+    engineLog().note("ads: pre-load interstitial for unit " + adUnitId + " (keywords \"" +
+                     keywords + "\", user data keywords \"" + userDataKeywords + "\")");
 }
 
 void LoggedAds::forceGdprApplicable() { engineLog().note("ads: GDPR applies"); }
@@ -25,8 +25,9 @@ bool isValidAdUnitId(const std::string& id) {
 CheckedAds::CheckedAds(AdService& inner, const std::string& adUnitId)
     : inner_(inner), enabled_(isValidAdUnitId(adUnitId)) {
     if (!enabled_) {
-        engineLog().warn("the ad unit identifier \"" + adUnitId +
-                         "\" is not 32 lowercase hexadecimal characters; no advert will be requested");
+        engineLog().warn(
+            "the ad unit identifier \"" + adUnitId +
+            "\" is not 32 lowercase hexadecimal characters; no advert will be requested");
     }
 }
 

@@ -11,7 +11,7 @@
 namespace rb {
 
 class Panel : public Component {
-  public:
+public:
     float alpha = 1.0f;
 
     static void describe(Describe<Panel>& d) { d.field("alpha", &Panel::alpha); }

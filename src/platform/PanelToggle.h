@@ -8,7 +8,7 @@
 namespace rb {
 
 class PanelToggle : public Component {
-  public:
+public:
     void Show();
     void Hide();
 

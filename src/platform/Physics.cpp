@@ -87,7 +87,8 @@ bool rayGround(const Terrain& terrain, const Vec3& from, const Vec3& dir, float 
 // components are there to hear of it.
 bool takesPart(const Collider& collider) {
     const GameObject& object = collider.gameObject();
-    return collider.started() && collider.enabled() && object.activeInHierarchy() && !object.destroyed();
+    return collider.started() && collider.enabled() && object.activeInHierarchy() &&
+           !object.destroyed();
 }
 
 }  // namespace

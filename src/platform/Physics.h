@@ -51,7 +51,7 @@ struct RaycastHit {
 };
 
 class Physics {
-  public:
+public:
     // Settings: downward pull on rigid bodies and in CharacterController::simpleMove (units
     // per second squared), how close two shapes count as touching, and the sliding friction.
     Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -80,7 +80,7 @@ class Physics {
     std::size_t contactCount() const { return contacts_.size(); }
     bool inContact(const Collider& a, const Collider& b) const;
 
-  private:
+private:
     struct Entry {
         Collider* collider = nullptr;
         GameObject* object = nullptr;

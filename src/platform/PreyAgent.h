@@ -29,7 +29,7 @@ enum class PreyMedium { Land = 0, Water = 1, Any = 2 };
 enum class PreyState { Standing = 0, Walking = 1, Fleeing = 2 };
 
 class PreyAgent : public Component {
-  public:
+public:
     // Where it wanders: [minX, minZ, maxX, maxZ] in the world; an empty rectangle means a circle
     // of `wanderRadius` round its starting place.
     Vec4 area{0.0f};
@@ -63,7 +63,7 @@ class PreyAgent : public Component {
 
     static void describe(Describe<PreyAgent>& d);
 
-  private:
+private:
     bool hasArea() const { return area.z > area.x && area.w > area.y; }
     Vec3 threatPosition(bool& found) const;
     void standFor(float seconds);

@@ -16,7 +16,9 @@ public:
     ObjectRef(GameObject* object) : object_(object) {}  // NOLINT: a reference is its object
 
     // The object, or null when unset or destroyed.
-    GameObject* get() const { return object_ != nullptr && !object_->destroyed() ? object_ : nullptr; }
+    GameObject* get() const {
+        return object_ != nullptr && !object_->destroyed() ? object_ : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
 
     GameObject& operator*() const { return need(); }

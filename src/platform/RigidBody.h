@@ -14,7 +14,7 @@
 namespace rb {
 
 class RigidBody : public Component {
-  public:
+public:
     float mass = 1.0f;
     float drag = 0.0f;  // fraction of the speed lost per second, roughly
     float angularDrag = 0.05f;
@@ -44,7 +44,7 @@ class RigidBody : public Component {
             .field("angularVelocity", &RigidBody::angularVelocity);
     }
 
-  private:
+private:
     friend class Physics;
     Vec3 pendingForce_{0.0f};
     Vec3 moveTarget_{0.0f};

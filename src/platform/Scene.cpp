@@ -119,7 +119,8 @@ std::string pathStep(const GameObject& object, const std::vector<GameObject*>& s
 }  // namespace
 
 GameObject* Scene::resolve(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') == std::string_view::npos && nameOrPath.find('[') == std::string_view::npos) {
+    if (nameOrPath.find('/') == std::string_view::npos &&
+        nameOrPath.find('[') == std::string_view::npos) {
         const auto it = byName_.find(std::string(nameOrPath));
         return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
     }
@@ -166,9 +167,9 @@ void Scene::guarded(const Component& component, const char* callback,
     try {
         call();
     } catch (const std::exception& e) {
-        engine_->reportFailure(component.typeName() + "." + callback + " on \"" +
-                                   component.gameObject().name() + "\"",
-                               e.what());
+        engine_->reportFailure(
+            component.typeName() + "." + callback + " on \"" + component.gameObject().name() + "\"",
+            e.what());
     }
 }
 
@@ -190,11 +191,10 @@ void Scene::loadAndStartPending() {
         component->started_ = true;
         guarded(*component, "start", [component] { component->start(); });
     }
-    notStarted_.erase(std::remove_if(notStarted_.begin(), notStarted_.end(),
-                                     [](const Component* c) {
-                                         return c->started_ || c->object_->destroyed_;
-                                     }),
-                      notStarted_.end());
+    notStarted_.erase(
+        std::remove_if(notStarted_.begin(), notStarted_.end(),
+                       [](const Component* c) { return c->started_ || c->object_->destroyed_; }),
+        notStarted_.end());
 }
 
 void Scene::runFixedUpdates() {
@@ -225,22 +225,22 @@ void Scene::runLateUpdates() {
 }
 
 void Scene::runDueSequences(double now) {
-    sequences_.runDue(now, [this](const void* owner, const std::string& kind,
-                                  Sequences::Steps& steps) {
-        try {
-            steps();
-        } catch (const std::exception& e) {
-            std::string place = "sequence " + kind;
-            for (const Component* component : components_) {
-                if (component == owner) {
-                    place = component->typeName() + "." + kind + " on \"" +
-                            component->gameObject().name() + "\"";
-                    break;
-                }
-            }
-            engine_->reportFailure(place, e.what());
-        }
-    });
+    sequences_.runDue(now,
+                      [this](const void* owner, const std::string& kind, Sequences::Steps& steps) {
+                          try {
+                              steps();
+                          } catch (const std::exception& e) {
+                              std::string place = "sequence " + kind;
+                              for (const Component* component : components_) {
+                                  if (component == owner) {
+                                      place = component->typeName() + "." + kind + " on \"" +
+                                              component->gameObject().name() + "\"";
+                                      break;
+                                  }
+                              }
+                              engine_->reportFailure(place, e.what());
+                          }
+                      });
 }
 
 void Scene::removeDestroyed() {

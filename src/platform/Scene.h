@@ -72,7 +72,9 @@ public:
     std::vector<T*> componentsOfType() const;
 
     // Scene settings, such as the name of the object that carries the level controller.
-    void setSetting(const std::string& name, std::string value) { settings_[name] = std::move(value); }
+    void setSetting(const std::string& name, std::string value) {
+        settings_[name] = std::move(value);
+    }
     // The setting's value; fails the step when the scene has no such setting.
     const std::string& setting(const std::string& name) const;
     const std::map<std::string, std::string>& settings() const { return settings_; }
@@ -90,7 +92,8 @@ public:
 
     // Calls into a component under the failure rule: a failed step is logged once for its
     // place and the frame goes on.
-    void guarded(const Component& component, const char* callback, const std::function<void()>& call);
+    void guarded(const Component& component, const char* callback,
+                 const std::function<void()>& call);
 
     // Called by GameObject when its name or tag changes.
     void onRenamed(GameObject& object, const std::string& oldName);

@@ -29,7 +29,7 @@ public:
     GameObject& object(const Json& data, GameObject* parent, const std::string& place) {
         if (!data.is_object()) fail(place, "expected an object");
         if (data.contains("template")) return templateInstance(data, parent, place);
-        static const std::set<std::string> keys = {"name",  "tag",        "active",  "position",
+        static const std::set<std::string> keys = {"name",     "tag",   "active",     "position",
                                                    "rotation", "scale", "components", "children"};
         for (const auto& [key, value] : data.items()) {
             if (keys.count(key) == 0) fail(place, "unknown key \"" + key + "\"");
@@ -117,7 +117,7 @@ private:
     //  "fields": {"ComponentType": {"field": value}}}: a copy of a template placed in the scene,
     // with its root renamed or moved and fields of the root's components set anew.
     GameObject& templateInstance(const Json& data, GameObject* parent, const std::string& place) {
-        static const std::set<std::string> keys = {"template", "name",  "tag",   "active",
+        static const std::set<std::string> keys = {"template", "name",     "tag",   "active",
                                                    "position", "rotation", "scale", "fields"};
         for (const auto& [key, value] : data.items()) {
             if (keys.count(key) == 0) fail(place, "unknown key \"" + key + "\"");

@@ -1,17 +1,16 @@
 #include "platform/SettingsStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/Log.h"
 
@@ -73,7 +72,8 @@ void SettingsStore::load() {
             if (!data.is_object()) throw std::runtime_error("not an object of keys");
             std::map<std::string, int> loaded;
             for (const auto& [key, value] : data.items()) {
-                if (!value.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
+                if (!value.is_number_integer())
+                    throw std::runtime_error("\"" + key + "\" is not an integer");
                 const auto number = value.get<long long>();
                 if (number < INT32_MIN || number > INT32_MAX) {
                     throw std::runtime_error("\"" + key + "\" is out of range");
@@ -122,7 +122,8 @@ void SettingsStore::flush() {
     std::string error;
     if (!writeWhole(file_, data.dump(2) + "\n", error)) {
         dirty_ = true;  // try again at the end of the next frame
-        if (!warnedUnsaved_) engineLog().warn("cannot save settings to " + file_.string() + ": " + error);
+        if (!warnedUnsaved_)
+            engineLog().warn("cannot save settings to " + file_.string() + ": " + error);
         warnedUnsaved_ = true;  // once, not on every frame
         return;
     }

@@ -28,8 +28,8 @@ void SmoothFollow::lateUpdate() {
     const float wantedYaw = followed->eulerAngles().y;
     const float wantedHeight = targetPosition.y + height;
     const float yaw = easeAngle(self.eulerAngles().y, wantedYaw, rotationDamping * dt);
-    const float currentHeight =
-        self.position().y + (wantedHeight - self.position().y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+    const float currentHeight = self.position().y + (wantedHeight - self.position().y) *
+                                                        std::clamp(heightDamping * dt, 0.0f, 1.0f);
 
     Vec3 position = targetPosition - (quatFromEuler(Vec3(0.0f, yaw, 0.0f)) * kForward) * distance;
     position.y = currentHeight;

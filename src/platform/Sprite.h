@@ -32,7 +32,7 @@ struct FieldCodec<FillAmount> {
 enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Sprite : public Component {
-  public:
+public:
     Colour colour;
     TextureRef texture;  // none: a plain colour
     FillDirection fillDirection = FillDirection::LeftToRight;
@@ -50,7 +50,7 @@ class Sprite : public Component {
             .field("blocksTouches", &Sprite::blocksTouches);
     }
 
-  private:
+private:
     FillAmount fillAmount_;
 };
 

@@ -32,7 +32,8 @@ SystemLinks::SystemLinks(std::string storeScheme) : schemes_{"http", "https"} {
 
 bool SystemLinks::allowed(const std::string& address) const {
     for (const char c : address) {
-        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f) return false;  // no spaces or controls
+        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f)
+            return false;  // no spaces or controls
     }
     return schemes_.count(addressScheme(address)) != 0;
 }
@@ -50,7 +51,8 @@ void SystemLinks::reapFinishedOpeners() {
 
 void SystemLinks::open(const std::string& address) {
     if (!allowed(address)) {
-        engineLog().warn("not opening \"" + address + "\": only http, https and store links are opened");
+        engineLog().warn("not opening \"" + address +
+                         "\": only http, https and store links are opened");
         return;
     }
     engineLog().note("opening " + address);
@@ -58,7 +60,8 @@ void SystemLinks::open(const std::string& address) {
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
 #else
     const std::string program = "xdg-open";
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()),
+                    nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
         engineLog().warn("cannot start " + program + " to open " + address);

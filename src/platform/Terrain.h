@@ -17,7 +17,7 @@ namespace rb {
 class Scene;
 
 class Terrain : public Component {
-  public:
+public:
     float halfSize = 60.0f;  // the world is [-halfSize, halfSize] in X and Z
     float waterLevel = -0.3f;
     float waterDepth = 1.2f;  // riverbed below the land

@@ -96,12 +96,12 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx);
 // Routes the player's touches and keys to the scene's buttons and joysticks. The engine calls
 // dispatch() in the input phase of every frame and sceneChanged() whenever it installs a scene.
 class Ui {
-  public:
+public:
     void dispatch(Scene& scene, Input& input);
     // Forgets every finger and key hold: they belonged to the scene that has gone.
     void sceneChanged();
 
-  private:
+private:
     // What a finger went down on.
     struct Finger {
         Button* button = nullptr;      // tapped if the finger comes up inside it

@@ -70,7 +70,7 @@ struct FieldCodec<Colour> {
 
 // The layout of one interface object.
 class UiRect : public Component {
-  public:
+public:
     Vec2 anchorMin{0.0f, 0.0f};  // lower left corner, fraction of the parent rectangle
     Vec2 anchorMax{1.0f, 1.0f};  // upper right corner
     Vec2 offsetMin{0.0f, 0.0f};  // reference pixels added to the lower left corner (x right, y up)

@@ -9,7 +9,8 @@ bool BoatWomenBlackClothes::CaughtBoatWomenBlack = false;
 void BoatWomenBlackClothes::start() { CaughtBoatWomenBlack = false; }
 
 void BoatWomenBlackClothes::onTriggerEnter(Collider& other) {
-    catchPrey(*this, other, CaughtBoatWomenBlack, CatchRules{.requireEnemyTag = false, .muteCrying = false});
+    catchPrey(*this, other, CaughtBoatWomenBlack,
+              CatchRules{.requireEnemyTag = false, .muteCrying = false});
 }
 
 }  // namespace rb

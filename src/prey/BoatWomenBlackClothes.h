@@ -15,7 +15,9 @@ public:
     void start() override;
     void onTriggerEnter(Collider& other) override;
 
-    static void describe(Describe<BoatWomenBlackClothes>& d) { d.staticField("CaughtBoatWomenBlack", &BoatWomenBlackClothes::CaughtBoatWomenBlack); }
+    static void describe(Describe<BoatWomenBlackClothes>& d) {
+        d.staticField("CaughtBoatWomenBlack", &BoatWomenBlackClothes::CaughtBoatWomenBlack);
+    }
 };
 
 }  // namespace rb

@@ -9,7 +9,8 @@ bool BoatmanAI::CaughtBoatWomenRed = false;
 void BoatmanAI::start() { CaughtBoatWomenRed = false; }
 
 void BoatmanAI::onTriggerEnter(Collider& other) {
-    catchPrey(*this, other, CaughtBoatWomenRed, CatchRules{.requireEnemyTag = false, .muteCrying = false});
+    catchPrey(*this, other, CaughtBoatWomenRed,
+              CatchRules{.requireEnemyTag = false, .muteCrying = false});
 }
 
 }  // namespace rb

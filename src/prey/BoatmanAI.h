@@ -15,7 +15,9 @@ public:
     void start() override;
     void onTriggerEnter(Collider& other) override;
 
-    static void describe(Describe<BoatmanAI>& d) { d.staticField("CaughtBoatWomenRed", &BoatmanAI::CaughtBoatWomenRed); }
+    static void describe(Describe<BoatmanAI>& d) {
+        d.staticField("CaughtBoatWomenRed", &BoatmanAI::CaughtBoatWomenRed);
+    }
 };
 
 }  // namespace rb

@@ -9,7 +9,8 @@ bool BoatwomenPinkClothes::CaughtBoatWomenPink = false;
 void BoatwomenPinkClothes::start() { CaughtBoatWomenPink = false; }
 
 void BoatwomenPinkClothes::onTriggerEnter(Collider& other) {
-    catchPrey(*this, other, CaughtBoatWomenPink, CatchRules{.requireEnemyTag = false, .muteCrying = false});
+    catchPrey(*this, other, CaughtBoatWomenPink,
+              CatchRules{.requireEnemyTag = false, .muteCrying = false});
 }
 
 }  // namespace rb

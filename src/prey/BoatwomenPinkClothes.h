@@ -15,7 +15,9 @@ public:
     void start() override;
     void onTriggerEnter(Collider& other) override;
 
-    static void describe(Describe<BoatwomenPinkClothes>& d) { d.staticField("CaughtBoatWomenPink", &BoatwomenPinkClothes::CaughtBoatWomenPink); }
+    static void describe(Describe<BoatwomenPinkClothes>& d) {
+        d.staticField("CaughtBoatWomenPink", &BoatwomenPinkClothes::CaughtBoatWomenPink);
+    }
 };
 
 }  // namespace rb

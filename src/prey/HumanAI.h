@@ -20,7 +20,9 @@ public:
     void update() override;
     void onTriggerEnter(Collider& other) override;
 
-    static void describe(Describe<HumanAI>& d) { d.staticField("CaughtEnemy", &HumanAI::CaughtEnemy); }
+    static void describe(Describe<HumanAI>& d) {
+        d.staticField("CaughtEnemy", &HumanAI::CaughtEnemy);
+    }
 };
 
 }  // namespace rb

@@ -21,7 +21,8 @@ void randomelychangeposition::reset() {
     const float z = random.range(kMinZ, kMaxZ);
     gameObject().setPosition(Vec3(x, kHeight, z));
     IsRandomelyDrawPoints = false;
-    startSequence("waitforrendompointgenerate", kRestSeconds, [this] { IsRandomelyDrawPoints = true; });
+    startSequence("waitforrendompointgenerate", kRestSeconds,
+                  [this] { IsRandomelyDrawPoints = true; });
 }
 
 }  // namespace rb

@@ -59,7 +59,7 @@ double measuredRms(const std::filesystem::path& wav) {
 }
 
 class OpenAlRecording : public ::testing::Test {
-  protected:
+protected:
     // Plays `seconds` of the game in real time with its sound recorded; returns how loud the
     // recording was. `beforeEachFrame` may change the game as the frames go.
     template <class Change>

@@ -19,7 +19,7 @@ namespace {
 
 // Remembers every voice it was asked for; a test says when a one-shot has finished.
 class RecordingDevice : public SoundDevice {
-  public:
+public:
     struct Voice {
         std::string clip;
         bool loop = false;
@@ -69,7 +69,7 @@ class RecordingDevice : public SoundDevice {
             voices.begin(), voices.end(), [&](const auto& v) { return v.second.clip == clip; }));
     }
 
-  private:
+private:
     VoiceId next_ = 1;
 };
 
@@ -85,7 +85,7 @@ constexpr const char* kScene = R"({
 })";
 
 class SoundSystemTest : public ::testing::Test {
-  protected:
+protected:
     SoundSystemTest() { scene = &fixture.loadSceneText(kScene); }
 
     // One frame of the game, then the sound catching up, as the hosts do.

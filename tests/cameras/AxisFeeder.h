@@ -9,7 +9,7 @@
 namespace rb::test {
 
 class AxisFeeder : public Component {
-  public:
+public:
     float mouseX = 0.0f;
     float mouseY = 0.0f;
 

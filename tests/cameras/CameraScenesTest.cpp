@@ -22,7 +22,7 @@ Vec3 vec3(const nlohmann::json& j) {
 }
 
 class CameraScenes : public ::testing::Test {
-  protected:
+protected:
     Vec3 position(const std::string& object) {
         return vec3(run(R"({"do":"position","object":")" + object + "\"}"));
     }

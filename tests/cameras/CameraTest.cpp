@@ -23,7 +23,7 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tol = kTol) {
 }
 
 class CameraTest : public ::testing::Test {
-  protected:
+protected:
     CameraTest() { fixture.registry().add<test::AxisFeeder>("AxisFeeder"); }
 
     // A target at `targetAt`, the camera with extra settings, an aim marker and a finger.

@@ -19,7 +19,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class MoversTest : public ::testing::Test {
-  protected:
+protected:
     ~MoversTest() override {
         for (const char* key :
              {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "LeftShift"}) {

@@ -10,7 +10,7 @@ namespace rb {
 namespace {
 
 class DragAreaTest : public ::testing::Test {
-  protected:
+protected:
     DragAreaTest() {
         fixture.loadSceneText(R"({"objects": [
             {"name": "Target"},

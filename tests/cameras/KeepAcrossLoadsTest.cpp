@@ -14,7 +14,7 @@ namespace {
 
 // Counts its frames and holds references of every kind, so the hand-over can be seen.
 class Keeper : public Component {
-  public:
+public:
     ObjectRef single;
     std::vector<ObjectRef> many;
     Binding binding;
@@ -36,13 +36,13 @@ class Keeper : public Component {
 };
 
 class MarkOnLoad : public Component {
-  public:
+public:
     void loaded() override { scene().keepAcrossLoads(gameObject()); }
     static void describe(Describe<MarkOnLoad>&) {}
 };
 
 class KeepAcrossLoadsTest : public ::testing::Test {
-  protected:
+protected:
     KeepAcrossLoadsTest() {
         fixture.registry().add<Keeper>("Keeper");
         fixture.registry().add<MarkOnLoad>("MarkOnLoad");

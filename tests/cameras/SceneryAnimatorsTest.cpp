@@ -17,7 +17,7 @@ namespace rb {
 namespace {
 
 class SceneryTest : public ::testing::Test {
-  protected:
+protected:
     Scene& load(const std::string& objects) {
         return fixture.loadSceneText(R"({"objects": [)" + objects + "]}");
     }

@@ -61,7 +61,7 @@ struct HuntReport {
 };
 
 class HuntingBot {
-  public:
+public:
     HuntingBot(Player& player, HuntStyle style) : p_(player), style_(style) {}
 
     // Plays the level that is loaded until an outcome panel is up or the time runs out.
@@ -176,7 +176,7 @@ class HuntingBot {
         return report;
     }
 
-  private:
+private:
     bool isPassenger(const std::string& name) {
         const nlohmann::json seen = p_.inspect(name);
         for (const auto& component : seen["components"]) {

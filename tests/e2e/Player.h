@@ -60,7 +60,7 @@ inline StickPush stickPushTowards(double turnDeg, double distance, double speed)
 }
 
 class Player {
-  public:
+public:
     Player(RunnerFixture& run, ScreenSize screen) : run_(run), screen_(screen) {
         run_(R"({"do":"screen","w":)" + std::to_string(screen.w) + R"(,"h":)" +
              std::to_string(screen.h) + "}");
@@ -168,7 +168,7 @@ class Player {
         run_.frames(1);
     }
 
-  private:
+private:
     nlohmann::json stickFields() {
         const nlohmann::json stick = inspect("Joystick");
         for (const nlohmann::json& component : stick["components"]) {

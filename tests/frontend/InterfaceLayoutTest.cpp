@@ -53,7 +53,7 @@ std::vector<const GameObject*> buttonsFor(const Scene& scene, const std::string&
 }
 
 class RealInterface : public ::testing::Test {
-  protected:
+protected:
     RealInterface() : game(GameSetup{.dataDirectory = {}}) {}
     Game game;
 };

@@ -24,7 +24,7 @@ struct Rgb {
 };
 
 class GlRendererTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!gl_.open(kW, kH)) GTEST_SKIP() << "no OpenGL ES 3 context: " << gl_.error();
         renderer_ = makeGlRenderer();

@@ -100,7 +100,8 @@ TEST(Hunt, EveryLevelCanBeWonOnFootWhileSprintingZebrasWantNitro) {
             const bool sprinter = agent->runSpeed > kCrocodileSpeed;
             EXPECT_LT(agent->runSpeed, kNitroSpeed) << self.name() << " in " << scene;
             if (sprinter) {
-                EXPECT_NE(self.getComponent<zebra>(), nullptr) << "only zebras sprint: " << self.name();
+                EXPECT_NE(self.getComponent<zebra>(), nullptr)
+                    << "only zebras sprint: " << self.name();
                 ++sprinters;
             } else {
                 ++catchableOnFoot;

@@ -22,12 +22,15 @@ TEST(LevelCatalogue, EveryLevelStartsWithItsTargetAndHint) {
         ASSERT_TRUE(row.has_value());
         EXPECT_EQ(run.gamePlay("TotalEnmyes"), row->catchTarget) << "scene " << scene;
         EXPECT_EQ(run(R"({"do":"text","object":"HintLabel"})"), row->hint) << "scene " << scene;
-        EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"), std::to_string(row->catchTarget));
-        EXPECT_FLOAT_EQ(run.flag("palyerhealth").get<float>(), 10.0f - 0.1f / 60.0f) << "one frame drained";
+        EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"),
+                  std::to_string(row->catchTarget));
+        EXPECT_FLOAT_EQ(run.flag("palyerhealth").get<float>(), 10.0f - 0.1f / 60.0f)
+            << "one frame drained";
     }
     run(R"({"do":"load","scene":5})");
     EXPECT_EQ(run.gamePlay("TotalEnmyes"), 4) << "scene 5 has the same target as scene 4";
-    EXPECT_EQ(run(R"({"do":"text","object":"HintLabel"})"), "Caught 4 Sheeps For Crocodile best Feed !");
+    EXPECT_EQ(run(R"({"do":"text","object":"HintLabel"})"),
+              "Caught 4 Sheeps For Crocodile best Feed !");
 }
 
 TEST(LevelCatalogue, ProgressKeysFollowTheModeAndScene) {
@@ -35,7 +38,7 @@ TEST(LevelCatalogue, ProgressKeysFollowTheModeAndScene) {
         int mode, scene;
         const char* key;
     };
-    const Case cases[] = {{0, 1, "PPOne"},        {1, 7, "PPNinteen"},   {1, 9, "PPTwentyOne"},
+    const Case cases[] = {{0, 1, "PPOne"},         {1, 7, "PPNinteen"},     {1, 9, "PPTwentyOne"},
                           {2, 3, "PPTwentySeven"}, {3, 12, "PPFortyEight"}, {4, 12, "PPSixty"}};
     for (const Case& c : cases) {
         EXPECT_EQ(progressKey(progressSlot(c.mode, c.scene)), c.key) << c.mode << "/" << c.scene;
@@ -64,7 +67,8 @@ TEST(LevelHealth, FeedingFollowsTheFrameRate) {
         run(R"({"do":"setflag","name":"palyerhealth","value":2.0})");
         run(R"({"do":"setflag","name":"CaughtSheep","value":true})");
         run.frames(static_cast<int>(c.fps / 2), 1.0 / c.fps);
-        EXPECT_NEAR(run.flag("palyerhealth").get<double>(), c.expectedAfterHalfASecond, 0.02) << c.fps;
+        EXPECT_NEAR(run.flag("palyerhealth").get<double>(), c.expectedAfterHalfASecond, 0.02)
+            << c.fps;
     }
 }
 
@@ -94,16 +98,19 @@ TEST(LevelProgress, AWinWritesTheKeyOfItsModeAndSceneAndNoOther) {
         const char* key;
         int value;
     };
-    const Case cases[] = {{1, 7, "PPNinteen", 19}, {4, 12, "PPSixty", 60}, {2, 3, "PPTwentySeven", 27}};
+    const Case cases[] = {
+        {1, 7, "PPNinteen", 19}, {4, 12, "PPSixty", 60}, {2, 3, "PPTwentySeven", 27}};
     for (const Case& c : cases) {
         RunnerFixture run;
-        run(R"({"do":"setflag","name":"selectcrocodiletexture","value":)" + std::to_string(c.mode) + "}");
+        run(R"({"do":"setflag","name":"selectcrocodiletexture","value":)" + std::to_string(c.mode) +
+            "}");
         run(R"({"do":"load","scene":)" + std::to_string(c.scene) + "}");
         run(R"({"do":"set","object":"InterfaceCamera","component":"GamePlay","field":"TotalEnmyes","value":0})");
         run.frames(2);
         EXPECT_TRUE(run.gamePlay("LevelComplete").get<bool>());
         EXPECT_EQ(run(R"({"do":"prefs"})"), nlohmann::json({{c.key, c.value}})) << c.key;
-        EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"), "00") << "the counter reads 00 once won";
+        EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"), "00")
+            << "the counter reads 00 once won";
     }
 }
 

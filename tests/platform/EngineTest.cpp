@@ -33,7 +33,9 @@ public:
     void lateUpdate() override { journal.push_back(label + ".late"); }
 
     static void describe(Describe<Recorder>& d) {
-        d.field("label", &Recorder::label).field("other", &Recorder::other).field("sequenceWait", &Recorder::sequenceWait);
+        d.field("label", &Recorder::label)
+            .field("other", &Recorder::other)
+            .field("sequenceWait", &Recorder::sequenceWait);
     }
 };
 
@@ -46,7 +48,9 @@ public:
         target->setActive(true);
         ++updatesFinished;
     }
-    static void describe(Describe<NeedsReference>& d) { d.field("target", &NeedsReference::target); }
+    static void describe(Describe<NeedsReference>& d) {
+        d.field("target", &NeedsReference::target);
+    }
 };
 
 class EngineTest : public ::testing::Test {
@@ -65,7 +69,8 @@ TEST_F(EngineTest, FrameRunsStartsPhysicsUpdatesSequencesThenLateUpdates) {
     fixture.loadSceneText(R"({"objects": [{"name": "A", "components": [
         {"type": "Recorder", "label": "a", "sequenceWait": 0}]}]})");
     fixture.frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "a.fixed", "a.update", "a.sequence", "a.late"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.start", "a.fixed", "a.update", "a.sequence", "a.late"}));
 }
 
 TEST_F(EngineTest, GameTimeCountsFromProgramStartAndStandsStillWhilePaused) {
@@ -82,7 +87,8 @@ TEST_F(EngineTest, GameTimeCountsFromProgramStartAndStandsStillWhilePaused) {
     fixture.frames(10);
     EXPECT_NEAR(engine().time(), 1.5, 1e-4);
     EXPECT_EQ(engine().deltaTime(), 0.0f);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 0) << "no physics step while paused";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 0)
+        << "no physics step while paused";
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.update"), 10) << "updates still run";
 }
 

@@ -20,7 +20,7 @@ std::vector<std::string> heard;
 
 // Writes every contact its object hears as "Object.event:Other".
 class ContactLog : public Component {
-  public:
+public:
     bool failFirst = false;  // throws before writing, to show the others still hear it
 
     void onTriggerEnter(Collider& other) override { note("enter", other); }
@@ -29,7 +29,7 @@ class ContactLog : public Component {
 
     static void describe(Describe<ContactLog>& d) { d.field("failFirst", &ContactLog::failFirst); }
 
-  private:
+private:
     void note(const char* event, Collider& other) {
         if (failFirst) failStep("this handler fails");
         heard.push_back(gameObject().name() + "." + event + ":" + other.gameObject().name());
@@ -37,7 +37,7 @@ class ContactLog : public Component {
 };
 
 class PhysicsContactTest : public ::testing::Test {
-  protected:
+protected:
     PhysicsContactTest() {
         heard.clear();
         fixture.registry().add<ContactLog>("ContactLog");
@@ -194,12 +194,14 @@ TEST_F(PhysicsContactTest, EveryComponentHearsEvenWhenOneOfThemFails) {
 
 // Switches an object on in its first physics step, as a rammed boat shows its passengers.
 class ShowOnFirstStep : public Component {
-  public:
+public:
     ObjectRef shown;
     void fixedUpdate() override {
         if (shown && !shown->activeSelf()) shown->setActive(true);
     }
-    static void describe(Describe<ShowOnFirstStep>& d) { d.field("shown", &ShowOnFirstStep::shown); }
+    static void describe(Describe<ShowOnFirstStep>& d) {
+        d.field("shown", &ShowOnFirstStep::shown);
+    }
 };
 
 TEST_F(PhysicsContactTest, AnObjectShownDuringAStepIsTouchedOnceItsComponentsHaveStarted) {

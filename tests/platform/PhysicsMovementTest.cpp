@@ -20,7 +20,7 @@ namespace {
 std::vector<std::string> collisions;
 
 class CollisionLog : public Component {
-  public:
+public:
     void onCollisionEnter(Collider& other) override {
         collisions.push_back(gameObject().name() + ":" + other.gameObject().name());
     }
@@ -29,7 +29,7 @@ class CollisionLog : public Component {
 
 // Pushes its body with a steady force in every physics step.
 class SteadyPush : public Component {
-  public:
+public:
     Vec3 force{0.0f};
     void fixedUpdate() override { gameObject().getComponent<RigidBody>()->addForce(force); }
     static void describe(Describe<SteadyPush>& d) { d.field("force", &SteadyPush::force); }
@@ -41,7 +41,7 @@ const char* kGround = R"({"name": "Ground", "tag": "Terrain", "components": [{"t
     "halfSize": 20, "waterDepth": 1.2, "shoreWidth": 2, "waterAreas": [[5, -20, 15, 20]]}]})";
 
 class PhysicsMovementTest : public ::testing::Test {
-  protected:
+protected:
     PhysicsMovementTest() {
         collisions.clear();
         fixture.registry().add<CollisionLog>("CollisionLog");

@@ -28,7 +28,8 @@ TEST_F(SceneLoaderTest, FieldsAndReferencesArriveByName) {
     const Joystick* joystick = stick->getComponent<Joystick>();
     EXPECT_EQ(joystick->vertical.speed, 15.0f);
     EXPECT_FALSE(joystick->horizontal.enabled);
-    EXPECT_EQ(joystick->target.get(), scene.resolve("Croc")) << "a reference reaches an inactive object";
+    EXPECT_EQ(joystick->target.get(), scene.resolve("Croc"))
+        << "a reference reaches an inactive object";
     EXPECT_EQ(joystick->onPress.method, "Joystickpressed");
 }
 
@@ -42,22 +43,28 @@ TEST_F(SceneLoaderTest, ABadFileIsRejectedWithItsPlaceAndReason) {
     const Case cases[] = {
         {"bad JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "line 2", "not valid JSON"},
         {"no objects list", R"({"things": []})", "top level", "expected {\"objects\""},
-        {"object without a name", R"({"objects": [{"tag": "x"}]})", "objects[0]", "needs a \"name\""},
+        {"object without a name", R"({"objects": [{"tag": "x"}]})", "objects[0]",
+         "needs a \"name\""},
         {"unknown key on an object", R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]",
          "unknown key \"colour\""},
-        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Jetpack"}]}]})",
+        {"unknown component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Jetpack"}]}]})",
          "objects[0] \"A\".components[0]", "unknown component type \"Jetpack\""},
-        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "alfa": 1}]}]})",
-         "Panel", "no field \"alfa\""},
-        {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "GamePlay", "TotalEnmyes": "four"}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Panel", "alfa": 1}]}]})", "Panel",
+         "no field \"alfa\""},
+        {"wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "GamePlay", "TotalEnmyes": "four"}]}]})",
          "GamePlay.TotalEnmyes", "expected an integer"},
-        {"missing object", R"({"objects": [{"name": "A", "components": [{"type": "Joystick", "target": "Nobody"}]}]})",
+        {"missing object",
+         R"({"objects": [{"name": "A", "components": [{"type": "Joystick", "target": "Nobody"}]}]})",
          "Joystick.target", "no object named \"Nobody\""},
-        {"handler that does not exist", R"({"objects": [{"name": "A", "components": [{"type": "Joystick",
+        {"handler that does not exist",
+         R"({"objects": [{"name": "A", "components": [{"type": "Joystick",
             "onPress": {"object": "A", "component": "GamePlay", "method": "Fly"}}]}]})",
          "Joystick.onPress", "no handler \"Fly\""},
-        {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "objects[0] \"A\".position",
-         "expected [x, y, z]"},
+        {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+         "objects[0] \"A\".position", "expected [x, y, z]"},
         {"unknown template", R"({"objects": [{"template": "NoSuchThing"}]})", "objects[0]",
          "no template named \"NoSuchThing\""},
         {"unknown texture", R"({"objects": [{"name": "A", "components": [{"type": "GamePlay",
@@ -71,7 +78,8 @@ TEST_F(SceneLoaderTest, ABadFileIsRejectedWithItsPlaceAndReason) {
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const SceneError& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find(".json: "), std::string::npos) << c.what << ": names the file: " << message;
+            EXPECT_NE(message.find(".json: "), std::string::npos)
+                << c.what << ": names the file: " << message;
             EXPECT_NE(message.find(c.place), std::string::npos) << c.what << ": " << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
         }
@@ -93,7 +101,10 @@ TEST_F(SceneLoaderTest, TemplateInstancesTakeTheirPlaceNameAndFieldOverrides) {
     const GameObject* croc = scene.resolve("Croc2");
     ASSERT_NE(croc, nullptr);
     EXPECT_EQ(croc->position(), Vec3(5, 0, 5));
-    EXPECT_EQ(croc->componentNamed("Animation")->type().field("clip")->read(*croc->componentNamed("Animation")),
+    EXPECT_EQ(croc->componentNamed("Animation")
+                  ->type()
+                  .field("clip")
+                  ->read(*croc->componentNamed("Animation")),
               "Swim");
 }
 

@@ -14,7 +14,7 @@ namespace {
 int rings = 0;
 
 class AlarmClock : public Component {
-  public:
+public:
     float waitSeconds = 2.0f;
     void start() override {
         startSequence("ring", waitSeconds, [] { ++rings; });
@@ -25,7 +25,7 @@ class AlarmClock : public Component {
 };
 
 class SequenceLifetime : public ::testing::Test {
-  protected:
+protected:
     SequenceLifetime() {
         rings = 0;
         fixture.registry().add<AlarmClock>("AlarmClock");

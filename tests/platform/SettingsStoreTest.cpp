@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
@@ -60,7 +60,8 @@ TEST_F(SettingsStoreTest, FlushWritesAtOnce) {
 }
 
 TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideWithOneWarningAndTheGameStartsFromDefaults) {
-    const std::string damaged[] = {"{\"PPOne\": 1,", "[1, 2]", "{\"PPOne\": \"one\"}", "\x01\x02garbage"};
+    const std::string damaged[] = {"{\"PPOne\": 1,", "[1, 2]", "{\"PPOne\": \"one\"}",
+                                   "\x01\x02garbage"};
     for (const std::string& text : damaged) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -113,7 +114,8 @@ TEST(SettingsLocation, FollowsTheDataFolderOverrideThenTheDesktopConvention) {
         const char* value = std::getenv(name);
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
     };
-    const auto saved = std::make_tuple(keep("RIVERBITE_DATA_DIR"), keep("XDG_DATA_HOME"), keep("HOME"));
+    const auto saved =
+        std::make_tuple(keep("RIVERBITE_DATA_DIR"), keep("XDG_DATA_HOME"), keep("HOME"));
     const auto set = [](const char* name, const char* value) {
         if (value != nullptr) {
             setenv(name, value, 1);

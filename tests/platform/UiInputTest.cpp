@@ -26,7 +26,7 @@ std::vector<std::string>& calls() {
 }
 
 class Recorder : public Component {
-  public:
+public:
     void A() { calls().push_back(gameObject().name() + ".A"); }
     void B() { calls().push_back(gameObject().name() + ".B"); }
     void Fail() { failStep("this handler always fails"); }
@@ -92,7 +92,7 @@ constexpr const char* kScene = R"({"objects": [
         "onRelease": {"object": "Handlers", "component": "Recorder", "method": "B"}}]}]})";
 
 class UiInput : public ::testing::Test {
-  protected:
+protected:
     UiInput() {
         fixture.registry().add<Recorder>("Recorder");
         scene = &fixture.loadSceneText(kScene);

@@ -27,7 +27,7 @@ std::string meadow(const std::string& preyFields, const std::string& extraObject
 }
 
 class PreyAgentTest : public ::testing::Test {
-  protected:
+protected:
     void load(const std::string& json) {
         fixture.engine().random().seed(7u);
         fixture.loadSceneText(json);

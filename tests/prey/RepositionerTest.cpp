@@ -10,7 +10,7 @@ namespace rb {
 namespace {
 
 class Repositioner : public ::testing::Test {
-  protected:
+protected:
     Repositioner() {
         fixture.engine().random().seed(20240601u);
         fixture.loadSceneText(R"({"objects": [{"name": "Marker", "position": [1, 1, 1],

@@ -39,7 +39,7 @@ std::vector<const DrawBatch*> batchesOf(const WorldFrame& frame, const std::stri
 }
 
 class DrawListTest : public ::testing::Test {
-  protected:
+protected:
     WorldFrame build(const std::string& sceneText) {
         Scene& scene = fixture.loadSceneText(sceneText);
         fixture.frames(1);

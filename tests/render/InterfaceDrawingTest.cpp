@@ -117,7 +117,7 @@ TEST(TextLayout, NewlinesBreakLinesAndBadBytesShowAsQuestionMarks) {
 }
 
 class InterfaceFrameTest : public ::testing::Test {
-  protected:
+protected:
     // A panel with a half-full health bar and a caption, a hidden panel, and a joystick.
     Scene& load(const std::string& extra = "") {
         return fixture.loadSceneText(R"({"objects": [

@@ -1,11 +1,11 @@
 #include "support/EngineFixture.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace rb::test {
 
@@ -13,8 +13,8 @@ std::filesystem::path makeTempDirectory(const std::string& prefix) {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(stamp) +
-                                 "-" + std::to_string(counter++));
+                                (prefix + "-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(stamp) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     return dir;
 }

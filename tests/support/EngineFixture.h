@@ -30,7 +30,8 @@ public:
     // Builds the engine once the test has registered its own component types.
     Engine& engine() {
         if (!engine_) {
-            engine_ = std::make_unique<Engine>(registry_, assets_, GameConfig{"0123456789abcdef0123456789abcdef", {}},
+            engine_ = std::make_unique<Engine>(registry_, assets_,
+                                               GameConfig{"0123456789abcdef0123456789abcdef", {}},
                                                EngineServices{&settings_, &ads, &links});
         }
         return *engine_;
@@ -38,7 +39,8 @@ public:
 
     // Loads a scene from JSON text written to a temporary file.
     Scene& loadSceneText(const std::string& json) {
-        const std::filesystem::path file = tempDirectory() / ("scene" + std::to_string(files_++) + ".json");
+        const std::filesystem::path file =
+            tempDirectory() / ("scene" + std::to_string(files_++) + ".json");
         writeFile(file, json);
         engine().loadSceneFileNow(file.string());
         return engine().scene();

@@ -15,7 +15,7 @@
 namespace rb::test {
 
 class HuntFixture : public RunnerFixture {
-  public:
+public:
     explicit HuntFixture(int scene) { load(scene); }
 
     void load(int scene) { (*this)(R"({"do":"load","scene":)" + std::to_string(scene) + "}"); }

@@ -1,12 +1,12 @@
 // Plays the real game through the scenario runner, in-process, the way scripts do.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
-#include <string>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Game.h"
 #include "app/Runner.h"
@@ -27,9 +27,8 @@ public:
         engineLog().setEcho(false, false);
         engineLog().takeGameLines();
         engineLog().takeWarnings();
-        game = std::make_unique<Game>(GameSetup{.dataDirectory = std::move(dataDirectory),
-                                                .ads = &ads,
-                                                .links = &links});
+        game = std::make_unique<Game>(
+            GameSetup{.dataDirectory = std::move(dataDirectory), .ads = &ads, .links = &links});
         game->start();
         runner = std::make_unique<Runner>(*game);
     }
@@ -45,18 +44,25 @@ public:
         return runner->execute(nlohmann::json::parse(command));
     }
 
-    nlohmann::json flag(const std::string& name) { return (*this)(R"({"do":"flag","name":")" + name + "\"}"); }
+    nlohmann::json flag(const std::string& name) {
+        return (*this)(R"({"do":"flag","name":")" + name + "\"}");
+    }
     nlohmann::json gamePlay(const std::string& field) {
-        return (*this)(R"({"do":"get","object":"InterfaceCamera","component":"GamePlay","field":")" + field + "\"}");
+        return (*this)(
+            R"({"do":"get","object":"InterfaceCamera","component":"GamePlay","field":")" + field +
+            "\"}");
     }
     void callGamePlay(const std::string& method) {
-        (*this)(R"({"do":"call","object":"InterfaceCamera","component":"GamePlay","method":")" + method + "\"}");
+        (*this)(R"({"do":"call","object":"InterfaceCamera","component":"GamePlay","method":")" +
+                method + "\"}");
     }
     void seconds(double t, double dt = 1.0 / 60.0) {
-        (*this)(R"({"do":"seconds","t":)" + std::to_string(t) + R"(,"dt":)" + std::to_string(dt) + "}");
+        (*this)(R"({"do":"seconds","t":)" + std::to_string(t) + R"(,"dt":)" + std::to_string(dt) +
+                "}");
     }
     void frames(int n, double dt = 1.0 / 60.0) {
-        (*this)(R"({"do":"frames","n":)" + std::to_string(n) + R"(,"dt":)" + std::to_string(dt) + "}");
+        (*this)(R"({"do":"frames","n":)" + std::to_string(n) + R"(,"dt":)" + std::to_string(dt) +
+                "}");
     }
     double alpha(const std::string& panel) {
         return (*this)(R"({"do":"alpha","object":")" + panel + "\"}").get<double>();

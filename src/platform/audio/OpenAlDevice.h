@@ -10,7 +10,7 @@
 namespace rb {
 
 class OpenAlDevice : public SoundDevice {
-  public:
+public:
     OpenAlDevice() = default;
     ~OpenAlDevice() override;
     OpenAlDevice(const OpenAlDevice&) = delete;
@@ -25,7 +25,7 @@ class OpenAlDevice : public SoundDevice {
     // Closes the output (a recording is complete once this returns); also done on destruction.
     void close();
 
-  private:
+private:
     void* device_ = nullptr;   // ALCdevice
     void* context_ = nullptr;  // ALCcontext
     std::map<std::string, unsigned> buffers_;

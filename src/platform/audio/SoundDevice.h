@@ -12,7 +12,7 @@ namespace rb {
 using VoiceId = int;
 
 class SoundDevice {
-  public:
+public:
     virtual ~SoundDevice() = default;
 
     // Opens the output. False when the machine has none, with the reason in `why`.

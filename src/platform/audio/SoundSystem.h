@@ -26,7 +26,7 @@ class Button;
 class Scene;
 
 class SoundSystem {
-  public:
+public:
     // `device` may be null for a game with no sound at all (no warning then). The clips are
     // made here, once.
     explicit SoundSystem(SoundDevice* device);
@@ -43,7 +43,7 @@ class SoundSystem {
     // For tests and tools: the voice sounding for a source, or -1.
     VoiceId voiceOf(const AudioSource& source) const;
 
-  private:
+private:
     struct SourceVoice {
         std::string clip;
         VoiceId voice = -1;

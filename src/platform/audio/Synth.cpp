@@ -19,7 +19,7 @@ constexpr double kRate = kSynthSampleRate;
 
 // A small fixed-seed noise source, so every build makes the same sounds.
 class Noise {
-  public:
+public:
     explicit Noise(std::uint32_t seed) : state_(seed) {}
     // Uniform in [-1, 1].
     double next() {
@@ -29,13 +29,13 @@ class Noise {
         return static_cast<double>(state_) / 2147483647.5 - 1.0;
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 
 // A resonant band-pass filter (constant peak gain), used to shape noise and the voice.
 class BandPass {
-  public:
+public:
     BandPass(double centreHz, double q) { tune(centreHz, q); }
     void tune(double centreHz, double q) {
         const double w = 2.0 * kPi * centreHz / kRate;
@@ -55,7 +55,7 @@ class BandPass {
         return y;
     }
 
-  private:
+private:
     double b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };

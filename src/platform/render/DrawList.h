@@ -86,7 +86,7 @@ struct WorldFrame {
 // Builds the world's draw list frame after frame. It keeps what it needs between frames: the
 // terrain meshes (rebuilt when the terrain changes) and how fast unanimated models move.
 class WorldDrawListBuilder {
-  public:
+public:
     WorldDrawListBuilder();
     ~WorldDrawListBuilder();
 
@@ -97,7 +97,7 @@ class WorldDrawListBuilder {
     static const MeshData& shadowMesh();
     static std::uint64_t shadowMeshId();
 
-  private:
+private:
     struct TerrainMeshes;
     struct Motion {
         Vec3 lastPosition{0.0f};

@@ -29,7 +29,7 @@ struct Glyph {
 };
 
 class Font {
-  public:
+public:
     // The font in `file`, loaded and baked on first use and kept; null (after one warning)
     // when the file cannot be read.
     static const Font* load(const std::filesystem::path& file);
@@ -51,7 +51,7 @@ class Font {
 
     ~Font();
 
-  private:
+private:
     Font() = default;
     bool bake(std::vector<unsigned char> ttf);
 

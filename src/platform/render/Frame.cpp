@@ -48,7 +48,7 @@ RenderStats countFrame(const Frame& frame) {
 namespace {
 
 class NullRenderer : public Renderer {
-  public:
+public:
     bool init() override { return true; }
     void drawFrame(const Scene& scene, int widthPx, int heightPx) override {
         builder_.build(scene, widthPx, heightPx, frame_);
@@ -56,7 +56,7 @@ class NullRenderer : public Renderer {
     }
     RenderStats stats() const override { return stats_; }
 
-  private:
+private:
     FrameBuilder builder_;
     Frame frame_;
     RenderStats stats_;

@@ -20,10 +20,10 @@ struct Frame {
 };
 
 class FrameBuilder {
-  public:
+public:
     void build(const Scene& scene, int widthPx, int heightPx, Frame& out);
 
-  private:
+private:
     WorldDrawListBuilder world_;
 };
 

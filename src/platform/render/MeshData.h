@@ -54,7 +54,7 @@ struct Ring {
 };
 
 class MeshBuilder {
-  public:
+public:
     // What the next shapes are made of.
     void setPart(int part) { part_ = part; }
     void setPaint(Paint paint) { paint_ = paint; }
@@ -92,7 +92,7 @@ class MeshBuilder {
     // Our models are low-poly; facets read better on a small screen than smoothed blobs.
     MeshData finish(bool faceted = true);
 
-  private:
+private:
     std::uint32_t vertex(const Vec3& position, const Vec3& normal, const Vec2& uv);
     Vec2 banded(const Vec2& uv) const;
 

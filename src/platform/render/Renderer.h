@@ -31,7 +31,7 @@ struct RenderStats {
 };
 
 class Renderer {
-  public:
+public:
     virtual ~Renderer() = default;
 
     // Prepares shaders, meshes and textures. The GL context must be current. Returns false,

@@ -20,7 +20,7 @@ std::array<std::uint8_t, 4> bytes(float r, float g, float b, float a) {
 }
 
 class QuadWriter {
-  public:
+public:
     explicit QuadWriter(UiFrame& out) : out_(out) {}
 
     // A quad that needs `texture` bound ("" for none).
@@ -68,7 +68,7 @@ class QuadWriter {
              Vec4(static_cast<float>(UiFill::Ring), radius, thickness * 0.5f, 0.0f), "");
     }
 
-  private:
+private:
     UiFrame& out_;
 };
 

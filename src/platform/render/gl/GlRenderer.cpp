@@ -298,7 +298,7 @@ struct GpuMesh {
 };
 
 class GlRenderer : public Renderer {
-  public:
+public:
     ~GlRenderer() override {
         // The context may already be gone with the window; GL ignores names it does not know.
         for (auto& [id, mesh] : meshes_) release(mesh);
@@ -376,7 +376,7 @@ class GlRenderer : public Renderer {
         return pixels;
     }
 
-  private:
+private:
     void release(GpuMesh& mesh) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertices);
