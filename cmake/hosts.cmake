@@ -53,9 +53,8 @@ if(EMSCRIPTEN)
   # Any change to an asset must repack the preloaded data.
   file(GLOB_RECURSE RIVERBITE_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET riverbite_web APPEND PROPERTY LINK_DEPENDS ${RIVERBITE_WEB_ASSETS})
-  add_custom_command(TARGET riverbite_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
-            "${RIVERBITE_WEB_OUT}/index.html")
+  # Copied when CMake runs, and CMake runs again whenever the page changes.
+  configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${RIVERBITE_WEB_OUT}/index.html" COPYONLY)
 endif()
 
 # The logic tests include one that records the desktop's real sound output.

@@ -291,7 +291,8 @@ def menu_scene():
                  "components": [{"type": "MeshRenderer", "mesh": "crocodile", "material": "CrocodileSkin"}]}
     camera = {"name": "MenuCamera", "tag": "MainCamera", "position": [4.5, 2.6, 4.5],
               "components": [{"type": "Camera", "fieldOfViewDeg": 50},
-                             {"type": "RotateCameraMainMenu", "target": "MenuCrocodile"}]}
+                             {"type": "RotateCameraMainMenu", "target": "MenuCrocodile"},
+                             {"type": "AudioSource", "clip": "music", "volume": 0.6}]}
     objects = [controller, camera, crocodile, main_menu_panel(), modes_panel()]
     objects += [level_panel(mode) for mode in range(5)]
     objects += [loading_panel(), rejection_panel(), consent_panel(), coming_soon_notice(), privacy_dialog()]
