@@ -186,10 +186,11 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx) {
             if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
                 const FilledPart part =
                     filledPart(sprite->fillDirection, sprite->fillAmount(), rect);
-                UiDrawItem item{.kind = UiDrawItem::Kind::Sprite,
-                                .object = &object,
-                                .opacity = opacity,
-                                .rect = rect};
+                UiDrawItem item;
+                item.kind = UiDrawItem::Kind::Sprite;
+                item.object = &object;
+                item.opacity = opacity;
+                item.rect = rect;
                 item.sprite = sprite;
                 item.filledRect = part.rect;
                 item.uvMin = part.uvMin;
@@ -199,19 +200,21 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx) {
                 items.push_back(item);
             }
             if (const Label* label = enabledComponent<Label>(object)) {
-                UiDrawItem item{.kind = UiDrawItem::Kind::Label,
-                                .object = &object,
-                                .opacity = opacity,
-                                .rect = rect};
+                UiDrawItem item;
+                item.kind = UiDrawItem::Kind::Label;
+                item.object = &object;
+                item.opacity = opacity;
+                item.rect = rect;
                 item.label = label;
                 item.fontPx = label->fontSize * scale;
                 items.push_back(item);
             }
             if (const Joystick* joystick = enabledComponent<Joystick>(object)) {
-                UiDrawItem item{.kind = UiDrawItem::Kind::Joystick,
-                                .object = &object,
-                                .opacity = opacity,
-                                .rect = rect};
+                UiDrawItem item;
+                item.kind = UiDrawItem::Kind::Joystick;
+                item.object = &object;
+                item.opacity = opacity;
+                item.rect = rect;
                 item.joystick = joystick;
                 item.circle = joystickCircle(*joystick, screenPx);
                 item.knobCentre =

@@ -119,7 +119,9 @@ TEST_F(CameraTest, DragAxesTiltAndTurnByFixedGainsPerFrameWithinTheModesLimits) 
         EXPECT_NEAR(cam().AimY(), c.pitch, 1e-3f);
         EXPECT_NEAR(cam().x, c.yaw, 1e-3f);
         EXPECT_NEAR(cam().AimX(), -c.yaw, 1e-3f);
-        if (c.aimed) EXPECT_FLOAT_EQ(cam().y, 9.0f) << "aiming leaves the normal pitch alone";
+        if (c.aimed) {
+            EXPECT_FLOAT_EQ(cam().y, 9.0f) << "aiming leaves the normal pitch alone";
+        }
         const Vec3 euler = object("Cam").eulerAngles();
         EXPECT_NEAR(std::remainder(euler.x - c.pitch, 360.0f), 0.0f, 1e-2f);
         EXPECT_NEAR(std::remainder(euler.y - c.yaw, 360.0f), 0.0f, 1e-2f);

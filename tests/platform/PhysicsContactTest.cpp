@@ -388,7 +388,9 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsTestingEveryPair) {
                 }
             }
         }
-        if (c.colliders > 2) EXPECT_GT(touchingPairs, 0) << "the case must have pairs to find";
+        if (c.colliders > 2) {
+            EXPECT_GT(touchingPairs, 0) << "the case must have pairs to find";
+        }
     }
 }
 

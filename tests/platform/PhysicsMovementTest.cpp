@@ -229,7 +229,9 @@ TEST_F(PhysicsMovementTest, TheLineTestMeetsRoundShapesAtTheirSurface) {
         RaycastHit hit;
         const bool found = physics().raycast(fixture.engine().scene(), c.from, c.to, hit);
         ASSERT_EQ(found, c.distance.has_value()) << c.collider;
-        if (found) EXPECT_NEAR(hit.distance, *c.distance, 1e-3f) << c.collider;
+        if (found) {
+            EXPECT_NEAR(hit.distance, *c.distance, 1e-3f) << c.collider;
+        }
     }
 }
 

@@ -71,8 +71,9 @@ TEST(Catch, EachKindHasItsOwnFlagAndVictimInTheJaws) {
         EXPECT_TRUE(hunt.active(c.ragdoll)) << c.prey;
         for (const char* other :
              {"CaughtEnemy", "CaughtSheep", "CaughtZebra", "CaughtBoatWomenRed"}) {
-            if (std::string(other) != c.flag)
+            if (std::string(other) != c.flag) {
                 EXPECT_FALSE(hunt.flag(other).get<bool>()) << c.prey << " " << other;
+            }
         }
     }
 }
