@@ -4,21 +4,12 @@
 
 #include <string>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace {
-
-rb::Game& quietGame() {
-    static rb::Game* game = [] {
-        rb::engineLog().setEcho(false, false);
-        auto* g = new rb::Game(rb::GameSetup{.dataDirectory = {}});
-        g->start();
-        return g;
-    }();
-    return *game;
-}
 
 // A level scene with `extra` more objects, each carrying the kind of engine components the
 // level's scenery and prey carry (an animation, a renderer, a collider).
@@ -39,7 +30,7 @@ void levelWithObjects(rb::Game& game, int extra) {
 }
 
 void BM_LevelFrameByObjectCount(benchmark::State& state) {
-    rb::Game& game = quietGame();
+    rb::Game& game = rb::bench::benchGame();
     levelWithObjects(game, static_cast<int>(state.range(0)));
     for (auto _ : state) game.engine().runFrame(1.0f / 60.0f);
     state.counters["objects"] = static_cast<double>(game.engine().scene().objectCount());
@@ -48,7 +39,7 @@ void BM_LevelFrameByObjectCount(benchmark::State& state) {
 BENCHMARK(BM_LevelFrameByObjectCount)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
 
 void BM_RealLevelFrame(benchmark::State& state) {
-    rb::Game& game = quietGame();
+    rb::Game& game = rb::bench::benchGame();
     game.engine().loadSceneNow(static_cast<int>(state.range(0)));
     for (auto _ : state) game.engine().runFrame(1.0f / 60.0f);
     state.counters["objects"] = static_cast<double>(game.engine().scene().objectCount());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr float kLevelHalfSize = 60.0f;
 
-rb::Game& quietGame() {
-    static rb::Game* game = [] {
-        rb::engineLog().setEcho(false, false);
-        auto* g = new rb::Game(rb::GameSetup{.dataDirectory = {}});
-        g->start();
-        return g;
-    }();
-    return *game;
-}
-
 struct Level {
     rb::Scene* scene = nullptr;
     std::vector<rb::GameObject*> movers;
@@ -42,7 +33,7 @@ struct Level {
 // An empty scene filled with `colliders` colliders over a square of `halfSize`, and one
 // walking character.
 Level buildLevel(int colliders, float halfSize = kLevelHalfSize) {
-    rb::Engine& engine = quietGame().engine();
+    rb::Engine& engine = rb::bench::benchGame().engine();
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "riverbite-physics-bench.json";
     std::ofstream(file) << R"({"objects": []})";
@@ -78,7 +69,7 @@ Level buildLevel(int colliders, float halfSize = kLevelHalfSize) {
 }
 
 void stepRepeatedly(benchmark::State& state, Level& level) {
-    rb::Physics& physics = quietGame().engine().physics();
+    rb::Physics& physics = rb::bench::benchGame().engine().physics();
     int tick = 0;
     for (auto _ : state) {
         // Every prey takes a small step, to and fro, so nothing it touches is left untested.
@@ -123,7 +114,7 @@ BENCHMARK(BM_CharacterMove)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000);
 
 void BM_LineTest(benchmark::State& state) {
     Level level = buildLevel(static_cast<int>(state.range(0)));
-    rb::Physics& physics = quietGame().engine().physics();
+    rb::Physics& physics = rb::bench::benchGame().engine().physics();
     int tick = 0;
     rb::RaycastHit hit;
     for (auto _ : state) {

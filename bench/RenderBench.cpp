@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "app/OffscreenGl.h"
 #include "platform/Camera.h"
@@ -20,19 +21,9 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-rb::Game& quietGame() {
-    static rb::Game* game = [] {
-        rb::engineLog().setEcho(false, false);
-        auto* g = new rb::Game(rb::GameSetup{.dataDirectory = {}});
-        g->start();
-        return g;
-    }();
-    return *game;
-}
-
 // Level `scene` a second into play; `overview` lifts the camera to see the whole level.
 rb::Scene& level(int scene, bool overview) {
-    rb::Engine& engine = quietGame().engine();
+    rb::Engine& engine = rb::bench::benchGame().engine();
     engine.loadSceneNow(scene);
     for (int i = 0; i < 60; ++i) engine.runFrame(1.0f / 60.0f);
     if (overview) {

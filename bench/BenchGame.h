@@ -1,0 +1,19 @@
+// One quiet game shared by the benchmarks: the real assets, settings in memory, no log echo.
+#pragma once
+
+#include "app/Game.h"
+#include "platform/Log.h"
+
+namespace rb::bench {
+
+inline Game& benchGame() {
+    static Game* game = [] {
+        engineLog().setEcho(false, false);
+        auto* created = new Game(GameSetup{.dataDirectory = {}});
+        created->start();
+        return created;
+    }();
+    return *game;
+}
+
+}  // namespace rb::bench
