@@ -1,5 +1,6 @@
 #include "app/ScreenshotMode.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -25,16 +26,27 @@ struct ShotOptions {
     std::string out;
     int width = 1280;
     int height = 720;
+    bool timing = false;  // --timing: how long the first frame took to reach the screen
 };
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 void usage() {
     std::cerr << "usage: riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
-                 "[--size WxH]\n";
+                 "[--size WxH] [--timing]\n";
 }
 
 bool parse(int argc, char** argv, ShotOptions& options) {
     for (int i = 0; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--timing") {
+            options.timing = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
         try {
@@ -62,28 +74,43 @@ bool parse(int argc, char** argv, ShotOptions& options) {
            options.width <= 8192 && options.height <= 8192;
 }
 
-int shoot(const ShotOptions& options) {
+int shoot(const ShotOptions& options, Clock::time_point started) {
     engineLog().setEcho(false, true);
     OffscreenGl gl;
     if (!gl.open(options.width, options.height)) {
         std::cerr << "riverbite: " << gl.error() << "\n";
         return 2;
     }
+    const double contextMs = millisecondsSince(started);
 
     std::unique_ptr<Renderer> renderer = makeGlRenderer();
     if (!renderer->init()) return 2;
+    const double rendererMs = millisecondsSince(started);
 
     Game game(GameSetup{.dataDirectory = {}});
     game.start();
     Engine& engine = game.engine();
     engine.input().setScreenSize(options.width, options.height);
     if (options.scene != 0) engine.loadSceneNow(options.scene);
+    const double gameMs = millisecondsSince(started);
 
     auto frame = [&] {
         engine.runFrame(1.0f / 60.0f);
         renderer->drawFrame(engine.scene(), options.width, options.height);
+        // Wait for the frame as a window's buffer swap would: without a display nothing else
+        // does, and the software driver then keeps every queued frame's work, growing by
+        // megabytes a frame.
+        glFinish();
     };
     frame();
+    if (options.timing) {
+        // frame() waited for the GPU, so this is when a window would show it.
+        const double firstFrameMs = millisecondsSince(started);
+        std::cerr << "riverbite: first frame drawn " << firstFrameMs
+                  << " ms after start (GL context " << contextMs << ", renderer "
+                  << rendererMs - contextMs << ", game and scene " << gameMs - rendererMs
+                  << ", frame " << firstFrameMs - gameMs << ")\n";
+    }
     if (!options.script.empty()) {
         std::ifstream in(options.script);
         if (!in) {
@@ -127,13 +154,14 @@ int shoot(const ShotOptions& options) {
 }  // namespace
 
 int screenshotCommand(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
     ShotOptions options;
     if (!parse(argc, argv, options)) {
         usage();
         return 2;
     }
     try {
-        return shoot(options);
+        return shoot(options, started);
     } catch (const std::exception& e) {
         std::cerr << "riverbite: " << e.what() << "\n";
         return 2;

@@ -19,7 +19,7 @@ void usage() {
     std::cerr << "usage: riverbite [--scene N] [--seconds T]  play the game in a window\n"
                  "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n"
                  "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
-                 "[--size WxH]\n"
+                 "[--size WxH] [--timing]\n"
                  "                             render a scene offscreen into a PNG\n";
 }
 

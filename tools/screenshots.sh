@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Renders the screens a player sees, from the consent question to the end of the last level,
+# into docs/screenshots/ (640 px wide at most) and puts them together in
+# docs/screenshots/contact-sheet.png. docs/screenshots.md says what each one shows.
+#
+#   tools/screenshots.sh [BUILD_DIR]     default build/native; needs BUILD_DIR/riverbite
+#
+# Each shot is `riverbite shot` on one scene with a script from tools/shots/: the runner's
+# commands, played through taps and a thumb on the stick as on a phone. The touch positions in
+# the scripts are pixels of the shot's screen size (1280 x 720, or 390 x 844 for the portrait
+# ones), so a script goes with its size. The screenshot mode keeps its settings in memory, so
+# every shot starts as a first launch; the data folder is pointed at an empty one all the same.
+# A script command that fails, or a shot that the game cannot write, stops the run.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-${root}/build/native}"
+game="${build}/riverbite"
+shots="${root}/tools/shots"
+out="${root}/docs/screenshots"
+
+if [[ ! -x "${game}" ]]; then
+    echo "screenshots: no game at ${game}; build it first (cmake --build ${build})" >&2
+    exit 2
+fi
+for tool in convert montage; do
+    if ! command -v "${tool}" >/dev/null 2>&1; then
+        echo "screenshots: ${tool} is missing (Debian package imagemagick)" >&2
+        exit 2
+    fi
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "${work}"' EXIT
+mkdir -p "${work}/data" "${work}/full" "${out}"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export RIVERBITE_DATA_DIR="${work}/data"
+
+# name | scene | script (empty: none) | screen size | caption on the contact sheet
+list=(
+    "01-consent|0||1280x720|Consent, first launch"
+    "02-consent-rejected|0|consent-reject|1280x720|Consent rejected"
+    "03-main-menu|0|menu|1280x720|Main menu"
+    "04-modes|0|modes|1280x720|Mode choice"
+    "05-levels|0|levels|1280x720|Brown levels, 3 won"
+    "06-level01|1|hunt|1280x720|Level 1"
+    "07-level02|2|hunt|1280x720|Level 2"
+    "08-level03|3|hunt|1280x720|Level 3"
+    "09-level04|4|hunt|1280x720|Level 4"
+    "10-level05|5|hunt|1280x720|Level 5"
+    "11-level06|6|hunt|1280x720|Level 6"
+    "12-level07|7|river07|1280x720|Level 7"
+    "13-level08|8|river08|1280x720|Level 8"
+    "14-level09|9|river09|1280x720|Level 9"
+    "15-level10|10|river10|1280x720|Level 10"
+    "16-level11|11|river11|1280x720|Level 11"
+    "17-level12|12|river12|1280x720|Level 12"
+    "18-paused|2|pause|1280x720|Paused"
+    "19-failed|3|failed|1280x720|Level failed"
+    "20-won|1|won|1280x720|Level won"
+    "21-end-of-game|12|endofgame|1280x720|Level 12 won"
+    "22-portrait-menu|0|portrait-menu|390x844|Menu, portrait"
+    "23-portrait-level|4|portrait-hunt|390x844|Level 4, portrait"
+)
+
+sheet=()
+for entry in "${list[@]}"; do
+    IFS='|' read -r name scene script size caption <<<"${entry}"
+    args=(shot --scene "${scene}" --size "${size}" --out "${work}/full/${name}.png")
+    [[ -n "${script}" ]] && args+=(--script "${shots}/${script}.jsonl")
+    if ! "${game}" "${args[@]}" >"${work}/${name}.answers" 2>"${work}/${name}.log"; then
+        cat "${work}/${name}.log" >&2
+        echo "screenshots: ${name} failed" >&2
+        exit 1
+    fi
+    if grep -q '"ok":false' "${work}/${name}.answers"; then
+        grep '"ok":false' "${work}/${name}.answers" >&2
+        echo "screenshots: a command of ${script}.jsonl failed" >&2
+        exit 1
+    fi
+    # The game's "wrote FILE (size, scene N): N draw calls ..." line, without the file.
+    echo "${name}: $(sed -n 's/^riverbite: wrote .*): //p' "${work}/${name}.log")"
+    convert "${work}/full/${name}.png" -alpha off -resize '640x640>' -strip "${out}/${name}.png"
+    sheet+=(-label "${caption}" "${out}/${name}.png")
+done
+
+montage "${sheet[@]}" -tile 4x -geometry '300x170>+6+6' -background '#202020' -fill white \
+    -pointsize 14 -alpha off -depth 8 -strip "${out}/contact-sheet.png"
+echo "contact sheet: ${out}/contact-sheet.png ($(du -k "${out}/contact-sheet.png" | cut -f1) kB)"
