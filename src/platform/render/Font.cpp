@@ -15,12 +15,12 @@
 namespace rb {
 namespace {
 
-// The characters the atlas holds: printable ASCII, Latin-1, and a few signs the interface
-// likes (dashes, quotes, arrows, a star, a tick and a cross, play and back triangles).
+// The characters the atlas holds: printable ASCII, which is every text the game shows, and a
+// few signs the interface likes (dashes, quotes, arrows, a star, a tick and a cross, play and
+// back triangles). Each glyph costs start-up time to bake, so the list stays short.
 std::vector<char32_t> atlasCharacters() {
     std::vector<char32_t> out;
     for (char32_t c = 32; c < 127; ++c) out.push_back(c);
-    for (char32_t c = 160; c < 256; ++c) out.push_back(c);
     for (char32_t c :
          {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192,
           0x2193, 0x2212, 0x25B6, 0x25C0, 0x2605, 0x2606, 0x266A, 0x2713, 0x2715, 0x2764}) {

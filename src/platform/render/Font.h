@@ -46,8 +46,8 @@ public:
     const Glyph& glyph(char32_t c) const;
     float kerning(char32_t a, char32_t b) const;
 
-    static constexpr float kBakePx = 48.0f;
-    static constexpr int kPaddingPx = 6;
+    static constexpr float kBakePx = 32.0f;
+    static constexpr int kPaddingPx = 4;
 
     ~Font();
 
