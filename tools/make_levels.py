@@ -187,7 +187,7 @@ def level(index):
 
     for name, model, count, collider in SCENERY:
         for n in range(count):
-            x, z = land_point(rng, water, taken, 4.0, margin=2.5, away_from_start=8.0)
+            x, z = land_point(rng, water, taken, 4.0, margin=2.5, away_from_start=14.0)
             entry = {"name": "%s%d" % (name, n + 1), "position": [x, 0, z],
                      "rotation": [0, rng.randrange(0, 360, 15), 0],
                      "children": [{"template": model}]}
