@@ -183,14 +183,19 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx) {
     const float scale = uiScale(screenPx);
     walkShown(
         scene, screenPx, [&](const GameObject& object, const ScreenRect& rect, float opacity) {
-            if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
-                const FilledPart part =
-                    filledPart(sprite->fillDirection, sprite->fillAmount(), rect);
+            // What every kind of element shares: which object, where, and how visible.
+            const auto element = [&](UiDrawItem::Kind kind) {
                 UiDrawItem item;
-                item.kind = UiDrawItem::Kind::Sprite;
+                item.kind = kind;
                 item.object = &object;
                 item.opacity = opacity;
                 item.rect = rect;
+                return item;
+            };
+            if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
+                const FilledPart part =
+                    filledPart(sprite->fillDirection, sprite->fillAmount(), rect);
+                UiDrawItem item = element(UiDrawItem::Kind::Sprite);
                 item.sprite = sprite;
                 item.filledRect = part.rect;
                 item.uvMin = part.uvMin;
@@ -200,21 +205,13 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx) {
                 items.push_back(item);
             }
             if (const Label* label = enabledComponent<Label>(object)) {
-                UiDrawItem item;
-                item.kind = UiDrawItem::Kind::Label;
-                item.object = &object;
-                item.opacity = opacity;
-                item.rect = rect;
+                UiDrawItem item = element(UiDrawItem::Kind::Label);
                 item.label = label;
                 item.fontPx = label->fontSize * scale;
                 items.push_back(item);
             }
             if (const Joystick* joystick = enabledComponent<Joystick>(object)) {
-                UiDrawItem item;
-                item.kind = UiDrawItem::Kind::Joystick;
-                item.object = &object;
-                item.opacity = opacity;
-                item.rect = rect;
+                UiDrawItem item = element(UiDrawItem::Kind::Joystick);
                 item.joystick = joystick;
                 item.circle = joystickCircle(*joystick, screenPx);
                 item.knobCentre =
