@@ -1,8 +1,8 @@
 // One quiet game shared by the benchmarks: the real assets, settings in memory, no log echo.
 #pragma once
 
-#include "app/Game.h"
-#include "platform/Log.h"
+#include "core/Log.h"
+#include "riverbite/Game.h"
 
 namespace rb::bench {
 

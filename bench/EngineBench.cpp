@@ -5,9 +5,9 @@
 #include <string>
 
 #include "BenchGame.h"
-#include "app/Game.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "riverbite/Game.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "BenchGame.h"
-#include "app/Game.h"
-#include "platform/Input.h"
-#include "platform/render/Renderer.h"
+#include "core/Input.h"
+#include "render/Renderer.h"
+#include "riverbite/Game.h"
 
 namespace {
 

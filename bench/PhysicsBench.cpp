@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "app/Game.h"
-#include "platform/CharacterController.h"
-#include "platform/Collider.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "physics/CharacterController.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "riverbite/Game.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "BenchGame.h"
-#include "app/Game.h"
-#include "app/OffscreenGl.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/render/Renderer.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "render/Renderer.h"
+#include "riverbite/Game.h"
+#include "shot/OffscreenGl.h"
+#include "view/Camera.h"
 
 namespace {
 

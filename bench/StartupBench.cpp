@@ -9,11 +9,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/Game.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/render/Font.h"
-#include "platform/render/Textures.h"
+#include "core/Assets.h"
+#include "core/Log.h"
+#include "render/Font.h"
+#include "render/Textures.h"
+#include "riverbite/Game.h"
 
 namespace {
 

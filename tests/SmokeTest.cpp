@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
+#include "riverbite/Game.h"
 
 TEST(Smoke, MenuLoads) {
     rb::Game game(rb::GameSetup{.dataDirectory = {}});

@@ -2,7 +2,7 @@
 // from a level being played finds it paused, and a stall never reaches the game as a long frame.
 #include <gtest/gtest.h>
 
-#include "app/HostRules.h"
+#include "input/HostRules.h"
 #include "support/RunnerFixture.h"
 
 namespace rb {

@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/Animation.h"
-#include "platform/audio/OpenAlDevice.h"
-#include "platform/audio/SoundSystem.h"
+#include "anim/Animation.h"
+#include "audio/SoundSystem.h"
+#include "audio/openal/OpenAlDevice.h"
 #include "support/EngineFixture.h"
 #include "support/RunnerFixture.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Log.h"
-#include "platform/audio/SoundSystem.h"
+#include "anim/Animation.h"
+#include "audio/AudioSource.h"
+#include "audio/SoundSystem.h"
+#include "core/Log.h"
 #include "support/EngineFixture.h"
+#include "ui/Button.h"
 
 namespace rb {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/audio/Synth.h"
+#include "audio/Synth.h"
 
 namespace rb {
 namespace {

@@ -2,9 +2,9 @@
 // frame's update, as the drag area does.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/Fields.h"
 
 namespace rb::test {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "core/Assets.h"
+#include "core/Math.h"
 #include "support/RunnerFixture.h"
 
 namespace rb {

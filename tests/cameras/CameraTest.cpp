@@ -8,7 +8,7 @@
 
 #include "cameras/AxisFeeder.h"
 #include "cameras/camera.h"
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

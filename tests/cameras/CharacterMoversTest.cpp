@@ -9,8 +9,8 @@
 
 #include "cameras/CharacterMovement.h"
 #include "cameras/charactercontroller_sidescroller.h"
-#include "platform/CharacterController.h"
-#include "platform/RigidBody.h"
+#include "physics/CharacterController.h"
+#include "physics/RigidBody.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

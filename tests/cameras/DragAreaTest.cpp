@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cameras/camera.h"
-#include "platform/DragArea.h"
 #include "support/EngineFixture.h"
+#include "ui/DragArea.h"
 
 namespace rb {
 namespace {

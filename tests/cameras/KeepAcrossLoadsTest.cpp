@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cameras/camera.h"
-#include "platform/Binding.h"
-#include "platform/Log.h"
+#include "core/Binding.h"
+#include "core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -8,10 +8,10 @@
 #include "cameras/MouseLook.h"
 #include "cameras/RotateCamera.h"
 #include "cameras/WaterScroller.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
+#include "core/Log.h"
+#include "render/MeshRenderer.h"
 #include "support/EngineFixture.h"
+#include "view/Camera.h"
 
 namespace rb {
 namespace {

@@ -3,7 +3,7 @@
 // Later human catches in the same level leave the crocodile as it is.
 #include <gtest/gtest.h>
 
-#include "platform/RigidBody.h"
+#include "physics/RigidBody.h"
 #include "support/HuntFixture.h"
 
 namespace rb {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 #include "support/RunnerFixture.h"
 
 namespace rb::test {

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "app/Game.h"
-#include "platform/Log.h"
-#include "platform/SystemLinks.h"
+#include "core/Log.h"
+#include "riverbite/Game.h"
+#include "services/SystemLinks.h"
 #include "support/Doubles.h"
 #include "support/EngineFixture.h"
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "app/Game.h"
-#include "platform/Button.h"
-#include "platform/Scene.h"
-#include "platform/UiRect.h"
+#include "core/Scene.h"
+#include "riverbite/Game.h"
+#include "ui/Button.h"
+#include "ui/UiRect.h"
 
 namespace rb {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/Game.h"
 #include "frontend/MenuPanels.h"
+#include "riverbite/Game.h"
 #include "support/EngineFixture.h"
 #include "support/RunnerFixture.h"
 

@@ -6,12 +6,12 @@
 #include <array>
 #include <memory>
 
-#include "app/OffscreenGl.h"
-#include "platform/Assets.h"
-#include "platform/Panel.h"
-#include "platform/Scene.h"
-#include "platform/render/Renderer.h"
+#include "core/Assets.h"
+#include "core/Scene.h"
+#include "render/Renderer.h"
+#include "shot/OffscreenGl.h"
 #include "support/EngineFixture.h"
+#include "ui/Panel.h"
 
 namespace rb {
 namespace {

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
+#include "ai/PreyAgent.h"
 #include "crocodile/Crocodile.h"
 #include "level/GamePlay.h"
-#include "platform/Joystick.h"
-#include "platform/PreyAgent.h"
 #include "prey/BoatControl.h"
 #include "prey/zebra.h"
 #include "support/HuntFixture.h"
+#include "ui/Joystick.h"
 
 namespace rb {
 namespace {

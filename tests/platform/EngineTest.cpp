@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/StepFailure.h"
+#include "core/Engine.h"
+#include "core/StepFailure.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

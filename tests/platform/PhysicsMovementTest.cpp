@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/CharacterController.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Joystick.h"
-#include "platform/Physics.h"
-#include "platform/RigidBody.h"
+#include "core/Engine.h"
+#include "physics/CharacterController.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "physics/RigidBody.h"
 #include "support/EngineFixture.h"
+#include "ui/Joystick.h"
 
 namespace rb {
 namespace {

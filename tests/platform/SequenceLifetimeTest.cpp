@@ -5,7 +5,7 @@
 // the rig, which stays active.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "core/Log.h"
+#include "services/SettingsStore.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

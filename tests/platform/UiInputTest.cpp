@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Input.h"
-#include "platform/Joystick.h"
-#include "platform/Panel.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "core/Input.h"
+#include "core/Scene.h"
 #include "support/EngineFixture.h"
+#include "ui/Button.h"
+#include "ui/Joystick.h"
+#include "ui/Panel.h"
+#include "ui/Ui.h"
 
 namespace rb {
 namespace {

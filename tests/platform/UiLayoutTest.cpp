@@ -3,13 +3,13 @@
 // handed to draw.
 #include <gtest/gtest.h>
 
-#include "platform/Joystick.h"
-#include "platform/Label.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Ui.h"
-#include "platform/UiRect.h"
+#include "core/Scene.h"
 #include "support/EngineFixture.h"
+#include "ui/Joystick.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+#include "ui/Ui.h"
+#include "ui/UiRect.h"
 
 namespace rb {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Animator.h"
+#include "anim/Animator.h"
 #include "support/HuntFixture.h"
 
 namespace rb {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/PreyAgent.h"
+#include "ai/PreyAgent.h"
+#include "anim/Animation.h"
+#include "core/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

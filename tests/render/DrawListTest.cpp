@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "platform/Animation.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
-#include "platform/render/DrawList.h"
-#include "platform/render/Frame.h"
+#include "anim/Animation.h"
+#include "core/Scene.h"
+#include "render/DrawList.h"
+#include "render/Frame.h"
+#include "render/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/Assets.h"
-#include "platform/GameObject.h"
-#include "platform/Panel.h"
-#include "platform/Scene.h"
-#include "platform/render/Font.h"
-#include "platform/render/Frame.h"
-#include "platform/render/UiFrame.h"
+#include "core/Assets.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "render/Font.h"
+#include "render/Frame.h"
+#include "render/UiFrame.h"
 #include "support/EngineFixture.h"
+#include "ui/Panel.h"
 
 namespace rb {
 namespace {

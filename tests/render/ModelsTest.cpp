@@ -7,9 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/Assets.h"
-#include "platform/render/Models.h"
-#include "platform/render/Textures.h"
+#include "core/Assets.h"
+#include "render/Models.h"
+#include "render/Textures.h"
 
 namespace rb {
 namespace {

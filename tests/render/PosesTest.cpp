@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/render/Models.h"
-#include "platform/render/Poses.h"
+#include "render/Models.h"
+#include "render/Poses.h"
 
 namespace rb {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ads.h"
-#include "platform/Links.h"
+#include "services/Ads.h"
+#include "services/Links.h"
 
 namespace rb::test {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "riverbite/GameComponents.h"
 #include "support/Doubles.h"
 
 namespace rb::test {

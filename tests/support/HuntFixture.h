@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
 #include "support/RunnerFixture.h"
 
 namespace rb::test {

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Game.h"
-#include "app/Runner.h"
+#include "core/Log.h"
 #include "level/GameFlags.h"
-#include "platform/Log.h"
+#include "riverbite/Game.h"
+#include "runner/Runner.h"
 #include "support/Doubles.h"
 
 namespace rb::test {

@@ -1,0 +1,48 @@
+// An animator: plays an animation controller (a named asset of clips and blends) driven by
+// float parameters. The game swaps controllers and reads parameters such as "Runspeed".
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "core/Component.h"
+#include "core/Fields.h"
+
+namespace rb {
+
+class Animator : public Component {
+public:
+    std::string controller;
+
+    float getFloat(const std::string& name) const {
+        const auto it = floats_.find(name);
+        return it == floats_.end() ? 0.0f : it->second;
+    }
+    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+
+    static void describe(Describe<Animator>& d);
+
+private:
+    std::map<std::string, float> floats_;
+};
+
+template <>
+struct FieldCodec<std::map<std::string, float>> {
+    static std::string kind() { return "floats"; }
+    static Json encode(const std::map<std::string, float>& v, const Scene&) { return Json(v); }
+    static std::map<std::string, float> decode(const Json& j, const FieldContext&) {
+        if (!j.is_object()) throw FieldError("expected {\"name\": number}");
+        std::map<std::string, float> out;
+        for (const auto& [name, value] : j.items()) {
+            if (!value.is_number()) throw FieldError("parameter " + name + " is not a number");
+            out[name] = value.get<float>();
+        }
+        return out;
+    }
+};
+
+inline void Animator::describe(Describe<Animator>& d) {
+    d.field("controller", &Animator::controller).field("parameters", &Animator::floats_);
+}
+
+}  // namespace rb

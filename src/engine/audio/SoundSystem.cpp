@@ -1,0 +1,164 @@
+#include "audio/SoundSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include "anim/Animation.h"
+#include "audio/AudioSource.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "ui/Button.h"
+
+namespace rb {
+namespace {
+
+// Animation clips that make a sound the moment they start.
+struct ClipSound {
+    const char* animationClip;
+    const char* sound;
+};
+constexpr std::array<ClipSound, 1> kClipSounds = {
+    ClipSound{"Attack", "bite"},  // the crocodile's jaws close on its catch
+};
+
+const char* soundForAnimation(const std::string& clip) {
+    for (const ClipSound& entry : kClipSounds) {
+        if (clip == entry.animationClip) return entry.sound;
+    }
+    return nullptr;
+}
+
+constexpr const char* kClickSound = "click";
+
+float gainOf(const AudioSource& source) {
+    return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+}
+
+bool isSounding(const AudioSource& source) {
+    return source.enabled() && source.gameObject().activeInHierarchy() && !source.clip.empty();
+}
+
+}  // namespace
+
+SoundSystem::SoundSystem(SoundDevice* device) {
+    if (device == nullptr) return;
+    std::string why;
+    if (!device->open(why)) {
+        engineLog().warn("no sound device (" + why + "); the game runs silently");
+        return;
+    }
+    device_ = device;
+    for (const std::string& name : synthesizedClipNames()) clips_[name] = synthesizeClip(name);
+}
+
+const SoundClip* SoundSystem::clip(const std::string& name) {
+    const auto found = clips_.find(name);
+    if (found != clips_.end()) return &found->second;
+    if (warnedClips_.insert(name).second) {
+        engineLog().warn("there is no sound called \"" + name + "\"; its sources stay silent");
+    }
+    return nullptr;
+}
+
+void SoundSystem::stopAll() {
+    for (auto& [source, voice] : sources_) {
+        if (voice.voice >= 0) device_->stop(voice.voice);
+    }
+    sources_.clear();
+    animations_.clear();
+}
+
+void SoundSystem::follow(const Scene& scene) {
+    if (device_ == nullptr) return;
+    // A new scene brings new sources; the old scene's have ended with it.
+    if (&scene != scene_) {
+        stopAll();
+        pressedButtons_.clear();
+        scene_ = &scene;
+    }
+
+    std::set<const AudioSource*> present;
+    for (const AudioSource* source : scene.componentsOfType<AudioSource>()) {
+        present.insert(source);
+        auto known = sources_.find(source);
+        if (!isSounding(*source)) {
+            if (known != sources_.end()) {
+                if (known->second.voice >= 0) device_->stop(known->second.voice);
+                sources_.erase(known);
+            }
+            continue;
+        }
+        if (known != sources_.end() && known->second.clip != source->clip) {
+            if (known->second.voice >= 0) device_->stop(known->second.voice);
+            sources_.erase(known);
+            known = sources_.end();
+        }
+        if (known == sources_.end()) {
+            SourceVoice voice{.clip = source->clip};
+            if (const SoundClip* sound = clip(source->clip)) {
+                voice.voice = device_->play(*sound, source->loop, gainOf(*source));
+            }
+            sources_[source] = voice;
+            continue;
+        }
+        SourceVoice& voice = known->second;
+        if (voice.voice < 0) continue;
+        if (!source->loop && !device_->isPlaying(voice.voice)) {
+            device_->stop(voice.voice);
+            voice.voice = -1;
+            voice.finished = true;
+            continue;
+        }
+        device_->setGain(voice.voice, gainOf(*source));
+    }
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        if (present.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        if (it->second.voice >= 0) device_->stop(it->second.voice);
+        it = sources_.erase(it);
+    }
+
+    std::map<const Animation*, AnimationSeen> seen;
+    for (const Animation* animation : scene.componentsOfType<Animation>()) {
+        const auto before = animations_.find(animation);
+        if (before != animations_.end() && animation->plays > before->second.plays) {
+            if (const char* sound = soundForAnimation(animation->clip)) playOnce(sound);
+        }
+        seen[animation] = AnimationSeen{.plays = animation->plays};
+    }
+    animations_ = std::move(seen);
+
+    // A button clicks the moment a finger comes down on it, as the player feels the press.
+    std::set<const Button*> pressed;
+    for (const Button* button : scene.componentsOfType<Button>()) {
+        if (!button->pressed()) continue;
+        pressed.insert(button);
+        if (pressedButtons_.count(button) == 0) playOnce(kClickSound);
+    }
+    pressedButtons_ = std::move(pressed);
+
+    // One-shots that have ended give their voices back.
+    std::erase_if(oneShots_, [this](VoiceId voice) {
+        if (device_->isPlaying(voice)) return false;
+        device_->stop(voice);
+        return true;
+    });
+}
+
+void SoundSystem::playOnce(const std::string& clipName) {
+    if (device_ == nullptr) return;
+    if (const SoundClip* sound = clip(clipName)) {
+        const VoiceId voice = device_->play(*sound, false, 1.0f);
+        if (voice >= 0) oneShots_.push_back(voice);
+    }
+}
+
+VoiceId SoundSystem::voiceOf(const AudioSource& source) const {
+    const auto found = sources_.find(&source);
+    return found == sources_.end() ? -1 : found->second.voice;
+}
+
+}  // namespace rb

@@ -1,0 +1,69 @@
+// The game's sound, kept in step with the scene once a frame. Every enabled AudioSource on an
+// active object sounds its clip (looping or once) and its mute and volume are applied on every
+// frame, so a muted source is really silent (gain 0) and plays on unheard, ready to be heard
+// again where it would be. A source whose object goes inactive stops, and starts from the
+// beginning when it comes back, as does a source whose clip changes.
+//
+// Some events have a sound of their own, played once over everything: an Animation starting
+// one of the clips in the table in SoundSystem.cpp (the crocodile's "Attack" bites), and a
+// finger coming down on a button (a click).
+//
+// With no sound device the game runs silently: one warning, then nothing.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/SoundDevice.h"
+
+namespace rb {
+
+class Animation;
+class AudioSource;
+class Button;
+class Scene;
+
+class SoundSystem {
+public:
+    // `device` may be null for a game with no sound at all (no warning then). The clips are
+    // made here, once.
+    explicit SoundSystem(SoundDevice* device);
+
+    // Whether sound reaches a device.
+    bool audible() const { return device_ != nullptr; }
+
+    // Brings the device in line with `scene`; the host calls it after each frame.
+    void follow(const Scene& scene);
+
+    // A one-shot over everything.
+    void playOnce(const std::string& clipName);
+
+    // For tests and tools: the voice sounding for a source, or -1.
+    VoiceId voiceOf(const AudioSource& source) const;
+
+private:
+    struct SourceVoice {
+        std::string clip;
+        VoiceId voice = -1;
+        bool finished = false;  // a clip played once has ended; it does not start again
+    };
+    struct AnimationSeen {
+        int plays = 0;
+    };
+
+    const SoundClip* clip(const std::string& name);
+    void stopAll();
+
+    SoundDevice* device_ = nullptr;
+    std::map<std::string, SoundClip> clips_;
+    std::set<std::string> warnedClips_;
+    const Scene* scene_ = nullptr;
+    std::map<const AudioSource*, SourceVoice> sources_;
+    std::map<const Animation*, AnimationSeen> animations_;
+    std::set<const Button*> pressedButtons_;
+    std::vector<VoiceId> oneShots_;
+};
+
+}  // namespace rb

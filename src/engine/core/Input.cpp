@@ -1,0 +1,43 @@
+#include "core/Input.h"
+
+#include <utility>
+
+namespace rb {
+
+void Input::setScreenSize(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+}
+
+void Input::pushTouch(const TouchEvent& event) { queuedTouches_.push_back(event); }
+
+void Input::setKey(const std::string& key, bool held) {
+    if (held) {
+        if (held_.insert(key).second) pressedSinceFrame_.insert(key);
+    } else {
+        held_.erase(key);
+    }
+}
+
+void Input::addPointerMotion(Vec2 pixels) { queuedMotion_ += pixels; }
+
+void Input::beginFrame() {
+    frameTouches_ = std::exchange(queuedTouches_, {});
+    downThisFrame_ = std::exchange(pressedSinceFrame_, {});
+    frameMotion_ = std::exchange(queuedMotion_, Vec2(0.0f));
+    onScreenAxes_.clear();  // a control that stops supplying an axis leaves it at 0
+}
+
+float Input::pointerAxis(const std::string& name) const {
+    const float unit = static_cast<float>(height_) / 20.0f;
+    if (name == "Mouse X") return frameMotion_.x / unit;
+    if (name == "Mouse Y") return -frameMotion_.y / unit;  // up the screen is positive
+    return 0.0f;
+}
+
+float Input::onScreenAxis(const std::string& name) const {
+    const auto it = onScreenAxes_.find(name);
+    return it == onScreenAxes_.end() ? 0.0f : it->second;
+}
+
+}  // namespace rb

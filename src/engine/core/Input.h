@@ -1,0 +1,62 @@
+// What the player does, as the host saw it since the previous frame: touches (a mouse is
+// touch 0), keys held and pressed, and the engine's own pointer axes. The desktop window, the
+// browser page and the scenario runner all fill this in the same way, in screen pixels.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace rb {
+
+enum class TouchPhase { Down, Move, Up };
+
+struct TouchEvent {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Down;
+    Vec2 position{0.0f};  // pixels, origin top left
+};
+
+// Key names as the game uses them: "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
+// "LeftShift", "Escape".
+class Input {
+public:
+    // Host side.
+    void setScreenSize(int width, int height);
+    void pushTouch(const TouchEvent& event);
+    void setKey(const std::string& key, bool held);
+    void addPointerMotion(Vec2 pixels);
+    // Called by the engine at the start of each frame: moves this frame's events in.
+    void beginFrame();
+
+    // Game side.
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    const std::vector<TouchEvent>& touches() const { return frameTouches_; }
+    bool keyHeld(const std::string& key) const { return held_.count(key) != 0; }
+    bool keyDown(const std::string& key) const { return downThisFrame_.count(key) != 0; }
+    // The engine's own pointer axes ("Mouse X", "Mouse Y"): pointer movement this frame, in
+    // units of a twentieth of the screen height; 0 for any other name.
+    float pointerAxis(const std::string& name) const;
+    // Named axes of the on-screen controls ("Mouse X", "Mouse Y" from a drag area), supplied
+    // afresh in every frame's updates; a name that no control supplies reads 0.
+    void setOnScreenAxis(const std::string& name, float value) { onScreenAxes_[name] = value; }
+    float onScreenAxis(const std::string& name) const;
+
+private:
+    int width_ = 1280;
+    int height_ = 720;
+    std::vector<TouchEvent> queuedTouches_;
+    std::vector<TouchEvent> frameTouches_;
+    std::set<std::string> held_;
+    std::set<std::string> pressedSinceFrame_;
+    std::set<std::string> downThisFrame_;
+    Vec2 queuedMotion_{0.0f};
+    Vec2 frameMotion_{0.0f};
+    std::map<std::string, float> onScreenAxes_;
+};
+
+}  // namespace rb

@@ -1,0 +1,66 @@
+// The ground of a level: flat land at height 0 inside a square world, cut by water areas whose
+// bed lies `waterDepth` below the land and whose surface lies at `waterLevel`. Physics keeps
+// movers on this ground and inside the world; the renderer draws the land and water from it.
+// The terrain stands at the world's origin. Its object carries the ground's collider (added
+// when the terrain is loaded, if the scene gave it none): the collider that bodies landing on
+// the ground collide with and that a line test reports for a hit on the ground.
+#pragma once
+
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Fields.h"
+#include "core/Math.h"
+
+namespace rb {
+
+class Scene;
+
+class Terrain : public Component {
+public:
+    float halfSize = 60.0f;  // the world is [-halfSize, halfSize] in X and Z
+    float waterLevel = -0.3f;
+    float waterDepth = 1.2f;  // riverbed below the land
+    float shoreWidth = 2.0f;  // the bank slopes over this distance
+    // Water areas as rectangles [minX, minZ, maxX, maxZ].
+    std::vector<Vec4> waterAreas;
+
+    // Ground height under a point; the bed inside water areas, sloping at their banks.
+    float heightAt(float x, float z) const;
+    bool inWater(float x, float z) const;
+    bool inBounds(float x, float z) const {
+        return x >= -halfSize && x <= halfSize && z >= -halfSize && z <= halfSize;
+    }
+
+    void loaded() override;
+
+    static void describe(Describe<Terrain>& d);
+};
+
+// The scene's terrain, or null.
+Terrain* sceneTerrain(const Scene& scene);
+
+template <>
+struct FieldCodec<Vec4> {
+    static std::string kind() { return "vec4"; }
+    static Json encode(const Vec4& v, const Scene&) {
+        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)});
+    }
+    static Vec4 decode(const Json& j, const FieldContext&) {
+        if (!j.is_array() || j.size() != 4) throw FieldError("expected [a, b, c, d]");
+        for (const auto& n : j) {
+            if (!n.is_number()) throw FieldError("expected [a, b, c, d]");
+        }
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    }
+};
+
+inline void Terrain::describe(Describe<Terrain>& d) {
+    d.field("halfSize", &Terrain::halfSize)
+        .field("waterLevel", &Terrain::waterLevel)
+        .field("waterDepth", &Terrain::waterDepth)
+        .field("shoreWidth", &Terrain::shoreWidth)
+        .field("waterAreas", &Terrain::waterAreas);
+}
+
+}  // namespace rb

@@ -1,0 +1,126 @@
+// One frame of the world, as a list of draws: what the GL renderer submits and what the null
+// renderer counts.
+//
+// Building it: every active, enabled MeshRenderer with a known mesh becomes an item with its
+// world matrix, its drawn material (the object's own copy if it has one) and, for a rigged
+// model, the pose of its Animation (on the object or its nearest ancestor) or, without one, a
+// walk or a stand worked out from how fast the object moves. Items outside the camera's view
+// are dropped. The level's Terrain adds the land and, unless the scene has its own water sheet
+// (a MeshRenderer with mesh "terrain_water"), the water. Living things and trees get a round
+// shadow on the ground.
+//
+// Order: sky; opaque draws sorted by shader, texture, material and mesh, so state changes
+// stay few and draws of the same still mesh and material merge into one instanced draw;
+// shadows; then water and other see-through things from far to near.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Assets.h"
+#include "core/Math.h"
+#include "render/MeshData.h"
+#include "render/Poses.h"
+
+namespace rb {
+
+class GameObject;
+class Scene;
+class Terrain;
+
+// The shaders, in the order their draws come.
+enum class ShaderKind : std::uint8_t { Sky, Terrain, Lit, Unlit, Shadow, Water };
+
+// The day's light: the sun, the sky, and fog that fades distant things into the horizon.
+struct Lighting {
+    Vec3 towardSun{-0.42f, 0.78f, -0.46f};  // unit vector pointing at the sun
+    Vec3 sunColour{1.0f, 0.93f, 0.8f};
+    Vec3 skyAmbient{0.5f, 0.58f, 0.7f};
+    Vec3 groundAmbient{0.33f, 0.3f, 0.24f};
+    Vec3 zenithColour{0.24f, 0.48f, 0.86f};
+    Vec3 horizonColour{0.73f, 0.84f, 0.93f};  // the fog colour too
+    float fogStartDistance = 60.0f;
+    float fogEndDistance = 240.0f;
+};
+
+// A mesh as the draw list knows it: the data and an id that stays with that data.
+struct MeshHandle {
+    std::uint64_t id = 0;
+    const MeshData* data = nullptr;
+    bool fromLibrary = true;  // a model mesh lives for the whole run; a terrain mesh does not
+};
+
+struct DrawBatch {
+    ShaderKind shader = ShaderKind::Lit;
+    MeshHandle mesh;
+    const Material* material = nullptr;
+    const Material* secondMaterial = nullptr;  // the terrain's sand beside its grass
+    int firstInstance = 0;                     // into WorldFrame::instances
+    int instanceCount = 1;
+    int pose = -1;  // into WorldFrame::poses; -1 for parts at rest
+    bool blended = false;
+    int triangles = 0;  // all instances together
+};
+
+struct WorldFrame {
+    bool hasCamera = false;
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Mat4 viewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    float worldSeconds = 0.0f;
+    Lighting light;
+    std::vector<Mat4> instances;
+    std::vector<Pose> poses;
+    std::vector<DrawBatch> batches;
+    int itemsSeen = 0;    // mesh renderers considered
+    int itemsCulled = 0;  // left out because the camera cannot see them
+
+    void clear();
+};
+
+// Builds the world's draw list frame after frame. It keeps what it needs between frames: the
+// terrain meshes (rebuilt when the terrain changes) and how fast unanimated models move.
+class WorldDrawListBuilder {
+public:
+    WorldDrawListBuilder();
+    ~WorldDrawListBuilder();
+
+    void build(const Scene& scene, int widthPx, int heightPx, WorldFrame& out);
+
+    // The material the renderer uses for round shadows.
+    static const Material& shadowMaterial();
+    static const MeshData& shadowMesh();
+    static std::uint64_t shadowMeshId();
+
+private:
+    struct TerrainMeshes;
+    struct Motion {
+        Vec3 lastPosition{0.0f};
+        float speed = 0.0f;
+        float clipSeconds = 0.0f;
+        std::uint64_t lastFrame = 0;
+    };
+
+    const TerrainMeshes& terrainMeshes(const Terrain& terrain);
+    void motionClip(const GameObject& object, std::uint64_t frame, float dt, std::string& clip,
+                    float& seconds);
+
+    std::unique_ptr<TerrainMeshes> terrain_;
+    std::unordered_map<const GameObject*, Motion> motion_;
+    const Scene* lastScene_ = nullptr;
+};
+
+// The camera matrices for a left-handed world: +Z into the screen, GL clip space. The field
+// of view is vertical, widened on screens narrower than 4:3.
+Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
+Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane);
+
+// Whether a sphere is at least partly inside the view of `viewProjection`.
+bool sphereVisible(const Mat4& viewProjection, const Vec3& centre, float radius);
+
+}  // namespace rb

@@ -1,0 +1,69 @@
+#include "render/Frame.h"
+
+#include "core/Engine.h"
+#include "core/Scene.h"
+#include "render/Font.h"
+
+namespace rb {
+
+const Font* interfaceFont(const Scene& scene) {
+    return Font::load(scene.engine().assets().root() / "fonts" / "DejaVuSans-Bold.ttf");
+}
+
+void FrameBuilder::build(const Scene& scene, int widthPx, int heightPx, Frame& out) {
+    out.widthPx = widthPx;
+    out.heightPx = heightPx;
+    world_.build(scene, widthPx, heightPx, out.world);
+    buildUiFrame(scene, widthPx, heightPx, interfaceFont(scene), out.ui);
+}
+
+RenderStats countFrame(const Frame& frame) {
+    RenderStats stats;
+    stats.widthPx = frame.widthPx;
+    stats.heightPx = frame.heightPx;
+    const DrawBatch* previous = nullptr;
+    for (const DrawBatch& batch : frame.world.batches) {
+        ++stats.worldDrawCalls;
+        stats.triangles += batch.triangles;
+        stats.objectsDrawn += batch.shader == ShaderKind::Sky ? 0 : batch.instanceCount;
+        if (previous != nullptr &&
+            (previous->shader != batch.shader || previous->material != batch.material ||
+             previous->mesh.id != batch.mesh.id ||
+             (previous->material != nullptr && batch.material != nullptr &&
+              previous->material->mainTexture.name != batch.material->mainTexture.name))) {
+            ++stats.stateChanges;
+        }
+        previous = &batch;
+    }
+    for (std::size_t i = 0; i < frame.ui.batches.size(); ++i) {
+        if (frame.ui.batches[i].indexCount == 0) continue;
+        ++stats.uiDrawCalls;
+        stats.triangles += frame.ui.batches[i].indexCount / 3;
+        if (i > 0 || !frame.world.batches.empty()) ++stats.stateChanges;
+    }
+    stats.drawCalls = stats.worldDrawCalls + stats.uiDrawCalls;
+    return stats;
+}
+
+namespace {
+
+class NullRenderer : public Renderer {
+public:
+    bool init() override { return true; }
+    void drawFrame(const Scene& scene, int widthPx, int heightPx) override {
+        builder_.build(scene, widthPx, heightPx, frame_);
+        stats_ = countFrame(frame_);
+    }
+    RenderStats stats() const override { return stats_; }
+
+private:
+    FrameBuilder builder_;
+    Frame frame_;
+    RenderStats stats_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> makeNullRenderer() { return std::make_unique<NullRenderer>(); }
+
+}  // namespace rb

@@ -1,0 +1,36 @@
+// A whole frame as both renderers see it: the world's draws and the interface's, built the
+// same way for the GL renderer and the null renderer, so that what the null renderer counts is
+// what the GPU gets.
+#pragma once
+
+#include "render/DrawList.h"
+#include "render/Renderer.h"
+#include "render/UiFrame.h"
+
+namespace rb {
+
+class Font;
+class Scene;
+
+struct Frame {
+    WorldFrame world;
+    UiFrame ui;
+    int widthPx = 0;
+    int heightPx = 0;
+};
+
+class FrameBuilder {
+public:
+    void build(const Scene& scene, int widthPx, int heightPx, Frame& out);
+
+private:
+    WorldDrawListBuilder world_;
+};
+
+// The interface font of the scene's asset folder (fonts/DejaVuSans-Bold.ttf), or null.
+const Font* interfaceFont(const Scene& scene);
+
+// What submitting `frame` takes: one draw per world batch and per interface batch.
+RenderStats countFrame(const Frame& frame);
+
+}  // namespace rb

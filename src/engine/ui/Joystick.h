@@ -1,0 +1,45 @@
+// The on-screen joystick. It has a horizontal and a vertical axis, each with an enable switch
+// and a speed, and it moves its target itself: the vertical axis drives the target forward at
+// axis x speed units per second, the horizontal axis turns it at axis x speed degrees per
+// second. Pressing and releasing the stick fire the scene's bindings. The stick's deflection
+// comes from a finger (or the mouse) on the stick, or from the arrow keys and WASD.
+#pragma once
+
+#include "core/Binding.h"
+#include "core/Component.h"
+#include "core/Fields.h"
+
+namespace rb {
+
+struct JoystickAxis {
+    bool enabled = true;
+    float speed = 5.0f;
+};
+
+class Joystick : public Component {
+public:
+    ObjectRef target;
+    JoystickAxis horizontal{true, 120.0f};
+    JoystickAxis vertical{true, 5.0f};
+    Binding onPress;
+    Binding onRelease;
+    // Where the stick sits on screen, as a fraction of the screen height from the lower left
+    // corner, and its radius in the same unit.
+    Vec2 centre{0.18f, 0.22f};
+    float radius = 0.13f;
+
+    // The stick's deflection, each -1 to 1 (up and right positive).
+    Vec2 deflection{0.0f};
+    bool held = false;
+
+    // Called by the interface toolkit as a finger or the keys move the stick.
+    void press();
+    void moveTo(Vec2 newDeflection) { deflection = newDeflection; }
+    void release();
+
+    void update() override;
+
+    static void describe(Describe<Joystick>& d);
+};
+
+}  // namespace rb

@@ -1,0 +1,109 @@
+#include "crocodile/Crocodile.h"
+
+#include "anim/Animation.h"
+#include "core/Engine.h"
+#include "crocodile/CrocoDetect.h"
+#include "level/GamePlay.h"
+#include "prey/BoatWomenBlackClothes.h"
+#include "prey/BoatmanAI.h"
+#include "prey/BoatwomenPinkClothes.h"
+#include "prey/HumanAI.h"
+#include "prey/Sheep.h"
+#include "prey/zebra.h"
+#include "ui/Joystick.h"
+
+namespace rb {
+namespace {
+
+constexpr float kNormalSpeed = 5.0f;
+constexpr float kNitroSpeed = 15.0f;
+constexpr double kAttackSeconds = 3.0;
+constexpr double kJoystickLockSeconds = 6.5;
+
+}  // namespace
+
+Animation& Crocodile::animation() const {
+    return needComponent<Animation>(gameObject(), "Animation");
+}
+
+Joystick& Crocodile::joystick() const { return needComponent<Joystick>(*JoyStick, "Joystick"); }
+
+void Crocodile::hideWater() {
+    LeftWater->setActive(false);
+    RightWater->setActive(false);
+}
+
+void Crocodile::start() { hideWater(); }
+
+void Crocodile::Joystickpressed() {
+    const bool inWater = CrocoDetect::Enterwater;
+    const bool nitro = GamePlay::IsNitrosOn;
+    animation().play(inWater ? Swim : (nitro ? Run : Walk));
+    joystick().vertical.speed = nitro ? kNitroSpeed : kNormalSpeed;
+    LeftWater->setActive(inWater);
+    RightWater->setActive(inWater);
+}
+
+void Crocodile::JoystickEnd() {
+    animation().play(StandIdle);
+    hideWater();
+}
+
+void Crocodile::WaterEndForLevels() { hideWater(); }
+
+void Crocodile::update() {
+    // In this order; each kind runs by itself, so two bites of different kinds overlap.
+    bite(HumanAI::CaughtEnemy, HumanRagdoll, "waitforAttackAnimationPlay");
+    bite(BoatmanAI::CaughtBoatWomenRed, BoatWomenRagdoll, "waitforAttackAnimationPlayforBoatWomen");
+    bite(BoatwomenPinkClothes::CaughtBoatWomenPink, BoatWomenRagdollPinkClothes,
+         "waitforAttackAnimationPlayforBoatWomenPinkClothes");
+    bite(BoatWomenBlackClothes::CaughtBoatWomenBlack, BoatWomenRagdollBlackClothes,
+         "waitforAttackAnimationPlayforBoatWomenBlackClothes");
+    bite(zebra::CaughtZebra, ZebraRagdoll, "waitforAttackAnimationPlayforZebra");
+    bite(Sheep::CaughtSheep, SheepRagdoll, "waitforAttackAnimationPlayforSheep");
+}
+
+// Runs on every frame while the kind's flag is set, not once per catch: each frame starts its
+// own attack and joystick sequences, and the first attack sequence to end clears the flag.
+void Crocodile::bite(bool& caughtFlag, const ObjectRef& ragdoll, const char* attackSequence) {
+    if (!caughtFlag) return;
+    Joystick& stick = joystick();
+    stick.vertical.enabled = false;
+    stick.horizontal.enabled = false;
+    animation().play(Attack);
+    bool* const flag = &caughtFlag;
+    const ObjectRef victim = ragdoll;
+    startSequence(attackSequence, kAttackSeconds, [this, flag, victim] {
+        victim->setActive(false);
+        JoystickEnd();
+        *flag = false;
+    });
+    startSequence("waitforJoyStickenable", kJoystickLockSeconds, [this] {
+        Joystick& stick = joystick();
+        stick.vertical.enabled = true;
+        stick.horizontal.enabled = true;
+    });
+    ragdoll->setActive(true);
+}
+
+void Crocodile::describe(Describe<Crocodile>& d) {
+    d.field("Walk", &Crocodile::Walk)
+        .field("Swim", &Crocodile::Swim)
+        .field("StandIdle", &Crocodile::StandIdle)
+        .field("Run", &Crocodile::Run)
+        .field("Attack", &Crocodile::Attack)
+        .field("LeftWater", &Crocodile::LeftWater)
+        .field("RightWater", &Crocodile::RightWater)
+        .field("JoyStick", &Crocodile::JoyStick)
+        .field("HumanRagdoll", &Crocodile::HumanRagdoll)
+        .field("BoatWomenRagdoll", &Crocodile::BoatWomenRagdoll)
+        .field("BoatWomenRagdollPinkClothes", &Crocodile::BoatWomenRagdollPinkClothes)
+        .field("BoatWomenRagdollBlackClothes", &Crocodile::BoatWomenRagdollBlackClothes)
+        .field("ZebraRagdoll", &Crocodile::ZebraRagdoll)
+        .field("SheepRagdoll", &Crocodile::SheepRagdoll);
+    d.handler("Joystickpressed", &Crocodile::Joystickpressed)
+        .handler("JoystickEnd", &Crocodile::JoystickEnd)
+        .handler("WaterEndForLevels", &Crocodile::WaterEndForLevels);
+}
+
+}  // namespace rb

@@ -1,0 +1,19 @@
+#include "prey/Sheep.h"
+
+#include "core/GameObject.h"
+#include "prey/PreyCatch.h"
+
+namespace rb {
+
+bool Sheep::CaughtSheep = false;
+
+void Sheep::start() {
+    CaughtSheep = false;
+    agent = gameObject().getComponentInChildren<PreyAgent>();
+}
+
+void Sheep::onTriggerEnter(Collider& other) {
+    catchPrey(*this, other, CaughtSheep, CatchRules{.requireEnemyTag = true, .muteCrying = false});
+}
+
+}  // namespace rb

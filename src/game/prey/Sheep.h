@@ -1,0 +1,24 @@
+// A sheep of the level: its agent moves it about; this component only notices the crocodile's
+// bite, removes it and raises `CaughtSheep`.
+#pragma once
+
+#include "ai/PreyAgent.h"
+#include "core/Component.h"
+#include "core/Fields.h"
+#include "physics/Collider.h"
+
+namespace rb {
+
+class Sheep : public Component {
+public:
+    static bool CaughtSheep;
+
+    PreyAgent* agent = nullptr;
+
+    void start() override;
+    void onTriggerEnter(Collider& other) override;
+
+    static void describe(Describe<Sheep>& d) { d.staticField("CaughtSheep", &Sheep::CaughtSheep); }
+};
+
+}  // namespace rb

@@ -1,0 +1,19 @@
+#include "prey/zebra.h"
+
+#include "core/GameObject.h"
+#include "prey/PreyCatch.h"
+
+namespace rb {
+
+bool zebra::CaughtZebra = false;
+
+void zebra::start() {
+    CaughtZebra = false;
+    agent = gameObject().getComponentInChildren<PreyAgent>();
+}
+
+void zebra::onTriggerEnter(Collider& other) {
+    catchPrey(*this, other, CaughtZebra, CatchRules{.requireEnemyTag = true, .muteCrying = false});
+}
+
+}  // namespace rb

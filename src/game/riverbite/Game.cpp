@@ -1,0 +1,36 @@
+#include "riverbite/Game.h"
+
+#include "riverbite/GameComponents.h"
+
+namespace rb {
+namespace {
+
+std::filesystem::path settingsFile(const std::filesystem::path& dataDirectory) {
+    return dataDirectory.empty() ? std::filesystem::path() : dataDirectory / "settings.json";
+}
+
+}  // namespace
+
+Game::Game(GameSetup setup)
+    : assets_(setup.assets),
+      config_(GameConfig::load(setup.assets / "config.json")),
+      settings_(settingsFile(setup.dataDirectory)) {
+    registerComponents(registry_);
+    ads_ = std::make_unique<CheckedAds>(setup.ads != nullptr ? *setup.ads : shippedAds_,
+                                        config_.adUnitId);
+    LinkService* links = setup.links;
+    if (links == nullptr) {
+        const auto store = config_.links.find("storeDetailsPage");
+        shippedLinks_ = std::make_unique<SystemLinks>(
+            store == config_.links.end() ? std::string() : addressScheme(store->second));
+        links = shippedLinks_.get();
+    }
+    engine_ = std::make_unique<Engine>(registry_, assets_, config_,
+                                       EngineServices{&settings_, ads_.get(), links});
+}
+
+Game::~Game() = default;
+
+void Game::start() { engine_->loadSceneNow(0); }
+
+}  // namespace rb

@@ -1,0 +1,51 @@
+// The whole game put together: component types, assets, configuration, the player's settings,
+// the advertising and link services, and the engine that runs the scenes. Hosts (the desktop
+// window, the browser page, the headless runner) each make one and drive its frames.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/ComponentRegistry.h"
+#include "core/Engine.h"
+#include "services/Ads.h"
+#include "services/Links.h"
+#include "services/LoggedAds.h"
+#include "services/SettingsStore.h"
+#include "services/SystemLinks.h"
+
+namespace rb {
+
+struct GameSetup {
+    std::filesystem::path assets = Assets::defaultRoot();
+    // Where the settings file lives; empty keeps settings in memory only.
+    std::filesystem::path dataDirectory = SettingsStore::defaultDataDirectory();
+    // Replacements for the shipped services (tests record what the game asked for).
+    AdService* ads = nullptr;
+    LinkService* links = nullptr;
+};
+
+class Game {
+public:
+    // Throws std::runtime_error when the assets or configuration cannot be read.
+    explicit Game(GameSetup setup = {});
+    ~Game();
+
+    Engine& engine() { return *engine_; }
+    SettingsStore& settings() { return settings_; }
+
+    // Loads the menu, as the program does at start.
+    void start();
+
+private:
+    ComponentRegistry registry_;
+    Assets assets_;
+    GameConfig config_;
+    SettingsStore settings_;
+    LoggedAds shippedAds_;
+    std::unique_ptr<CheckedAds> ads_;
+    std::unique_ptr<SystemLinks> shippedLinks_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace rb

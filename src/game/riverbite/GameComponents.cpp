@@ -1,0 +1,115 @@
+#include "riverbite/GameComponents.h"
+
+#include "ai/PreyAgent.h"
+#include "anim/Animation.h"
+#include "anim/Animator.h"
+#include "audio/AudioSource.h"
+#include "cameras/CameraRotateArroundCrocodile.h"
+#include "cameras/CharacterMovement.h"
+#include "cameras/FixedTiling.h"
+#include "cameras/MouseLook.h"
+#include "cameras/RootMotionScript.h"
+#include "cameras/RotateCamera.h"
+#include "cameras/RotateCube.h"
+#include "cameras/WaterScroller.h"
+#include "cameras/camera.h"
+#include "cameras/charactercontroller.h"
+#include "cameras/charactercontroller_sidescroller.h"
+#include "core/ComponentRegistry.h"
+#include "crocodile/CrocoDetect.h"
+#include "crocodile/Crocodile.h"
+#include "crocodile/ShowPlayerRagdoll.h"
+#include "frontend/CONSENTCALL.h"
+#include "frontend/MainMenu.h"
+#include "frontend/RotateCameraMainMenu.h"
+#include "frontend/gdprdialog.h"
+#include "level/EndOfGame.h"
+#include "level/GamePlay.h"
+#include "physics/CharacterController.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "physics/Terrain.h"
+#include "prey/BoatControl.h"
+#include "prey/BoatWomenBlackClothes.h"
+#include "prey/BoatmanAI.h"
+#include "prey/BoatwomenPinkClothes.h"
+#include "prey/HumanAI.h"
+#include "prey/Sheep.h"
+#include "prey/randomelychangeposition.h"
+#include "prey/zebra.h"
+#include "render/MeshRenderer.h"
+#include "ui/Button.h"
+#include "ui/DragArea.h"
+#include "ui/Joystick.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/PanelToggle.h"
+#include "ui/Sprite.h"
+#include "ui/UiRect.h"
+#include "view/Camera.h"
+#include "view/SmoothFollow.h"
+
+namespace rb {
+
+void registerComponents(ComponentRegistry& registry) {
+    // Engine components.
+    registry.add<Animation>("Animation");
+    registry.add<Animator>("Animator");
+    registry.add<AudioSource>("AudioSource");
+    registry.add<Camera>("Camera");
+    registry.add<CharacterController>("CharacterController");
+    registry.add<Collider>("Collider");
+    registry.add<DragArea>("DragArea");
+    registry.add<Joystick>("Joystick");
+    registry.add<Label>("Label");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<Panel>("Panel");
+    registry.add<PanelToggle>("PanelToggle");
+    registry.add<PreyAgent>("PreyAgent");
+    registry.add<RigidBody>("RigidBody");
+    registry.add<SmoothFollow>("SmoothFollow");
+    registry.add<Sprite>("Sprite");
+    registry.add<Terrain>("Terrain");
+    registry.add<UiRect>("UiRect");
+    registry.add<Button>("Button");
+
+    // Level play.
+    registry.add<GamePlay>("GamePlay");
+    registry.add<EndOfGame>("EndOfGame");
+
+    // The crocodile.
+    registry.add<Crocodile>("Crocodile");
+    registry.add<CrocoDetect>("CrocoDetect");
+    registry.add<ShowPlayerRagdoll>("ShowPlayerRagdoll");
+
+    // Prey and boats.
+    registry.add<HumanAI>("HumanAI");
+    registry.add<Sheep>("Sheep");
+    registry.add<zebra>("zebra");
+    registry.add<BoatControl>("BoatControl");
+    registry.add<BoatmanAI>("BoatmanAI");
+    registry.add<BoatWomenBlackClothes>("BoatWomenBlackClothes");
+    registry.add<BoatwomenPinkClothes>("BoatwomenPinkClothes");
+    registry.add<randomelychangeposition>("randomelychangeposition");
+
+    // Cameras.
+    registry.add<CameraRotateArroundCrocodile>("CameraRotateArroundCrocodile");
+    registry.add<camera>("camera");
+    registry.add<RootMotionScript>("RootMotionScript");
+    registry.add<WaterScroller>("WaterScroller");
+    registry.add<FixedTiling>("FixedTiling");
+    registry.add<RotateCube>("RotateCube");
+    registry.add<RotateCamera>("RotateCamera");
+    registry.add<MouseLook>("MouseLook");
+    registry.add<CharacterMovement>("CharacterMovement");
+    registry.add<charactercontroller>("charactercontroller");
+    registry.add<charactercontroller_sidescroller>("charactercontroller_sidescroller");
+
+    // Front end.
+    registry.add<MainMenu>("MainMenu");
+    registry.add<CONSENTCALL>("CONSENTCALL");
+    registry.add<gdprdialog>("gdprdialog");
+    registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
+}
+
+}  // namespace rb

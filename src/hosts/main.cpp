@@ -1,0 +1,80 @@
+// riverbite: the game's command line.
+//   riverbite [--scene N] [--seconds T]  play in a window
+//   riverbite sim [FILE]      run a scenario script headless (standard input without FILE)
+//   riverbite shot ...        render a scene offscreen into a PNG (src/hosts/shot/ScreenshotMode.h)
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "core/Log.h"
+#include "desktop/DesktopHost.h"
+#include "riverbite/Game.h"
+#include "runner/Runner.h"
+#include "shot/ScreenshotMode.h"
+
+namespace {
+
+void usage() {
+    std::cerr << "usage: riverbite [--scene N] [--seconds T]  play the game in a window\n"
+                 "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n"
+                 "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
+                 "[--size WxH] [--timing]\n"
+                 "                             render a scene offscreen into a PNG\n";
+}
+
+int simulate(const char* file) {
+    // The answers are the only thing on standard output; game lines are read with "state".
+    rb::engineLog().setEcho(false, true);
+    try {
+        rb::Game game;
+        game.start();
+        rb::Runner runner(game);
+        if (file == nullptr) return runner.run(std::cin, std::cout);
+        std::ifstream in(file);
+        if (!in) {
+            std::cerr << "riverbite: cannot read " << file << "\n";
+            return 2;
+        }
+        return runner.run(in, std::cout);
+    } catch (const std::exception& e) {
+        std::cerr << "riverbite: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+// riverbite [--scene N] [--seconds T]: the window, optionally starting in scene N and closing
+// by itself after T seconds (a smoke run).
+int play(int argc, char** argv) {
+    rb::DesktopOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc || (flag != "--scene" && flag != "--seconds")) {
+            usage();
+            return 2;
+        }
+        try {
+            if (flag == "--scene") options.scene = std::stoi(argv[++i]);
+            if (flag == "--seconds") options.quitAfterSeconds = std::stod(argv[++i]);
+        } catch (const std::exception&) {
+            usage();
+            return 2;
+        }
+    }
+    return rb::runDesktop(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "shot") == 0)
+        return rb::screenshotCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) {
+        if (argc > 3) {
+            usage();
+            return 2;
+        }
+        return simulate(argc == 3 ? argv[2] : nullptr);
+    }
+    return play(argc, argv);
+}
