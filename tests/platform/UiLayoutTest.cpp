@@ -25,18 +25,24 @@ void expectRect(const ScreenRect& rect, Vec2 min, Vec2 max, const std::string& w
 
 TEST(UiLayout, TheReferenceScreenFitsInsideEveryScreen) {
     struct Case {
-        Vec2 screen;
+        UiScreen screen;
         float scale;
     };
     const Case cases[] = {
-        {{1280, 720}, 1.0f},     // the reference itself
-        {{1920, 1080}, 1.5f},    // a larger desktop window
-        {{2400, 1080}, 1.5f},    // a wide phone: the height limits
-        {{720, 1280}, 0.5625f},  // a phone held upright: the width limits
-        {{1024, 768}, 0.8f},     // a tablet
+        {Vec2(1280, 720), 1.0f},     // the reference itself
+        {Vec2(1920, 1080), 1.5f},    // a larger desktop window
+        {Vec2(2400, 1080), 1.5f},    // a wide phone: the height limits
+        {Vec2(1024, 768), 0.8f},     // a tablet
+        // Held upright, the upright reference (720 x 1280) applies.
+        {Vec2(720, 1280), 1.0f},
+        {Vec2(1080, 2400), 1.5f},  // a tall phone: the width limits
+        {Vec2(1170, 2532), 1.625f},
+        // The notch is left out: only the safe area counts.
+        {UiScreen(Vec2(2400, 1080), 3.0f, SafeInsets{132, 0, 132, 63}), 1.4125f},
+        {UiScreen(Vec2(1170, 2532), 3.0f, SafeInsets{0, 141, 0, 102}), 1.625f},
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(uiScale(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
+        EXPECT_FLOAT_EQ(uiScale(c.screen), c.scale) << c.screen.px.x << "x" << c.screen.px.y;
     }
 }
 
@@ -86,8 +92,8 @@ TEST(UiLayout, AnchorsPlaceInTheParentAndOffsetsScaleWithTheScreen) {
          {-110, -100},
          {-10, -10},
          {720, 1280},
-         {720 - 110 * 0.5625f, 10 * 0.5625f},
-         {720 - 10 * 0.5625f, 100 * 0.5625f}},
+         {610, 10},
+         {710, 100}},
         {"pinned to the centre",
          {0.5f, 0.5f},
          {0.5f, 0.5f},

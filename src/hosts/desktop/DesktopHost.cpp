@@ -283,6 +283,7 @@ private:
         int heightPx = 0;
         window_.drawableSize(widthPx, heightPx);
         engine_.input().setScreenSize(widthPx, heightPx);
+        engine_.input().setDensity(window_.pixelsPerPoint().x);
     }
 
     // Keys and fingers held when the window loses focus are never seen released, so they are
@@ -343,6 +344,7 @@ int runDesktop(const DesktopOptions& options) {
         int heightPx = 0;
         window.drawableSize(widthPx, heightPx);
         engine.input().setScreenSize(widthPx, heightPx);
+        engine.input().setDensity(window.pixelsPerPoint().x);
 
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         const Uint64 started = SDL_GetPerformanceCounter();

@@ -12,8 +12,10 @@
 #include "level/GameFlags.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/Ui.h"
 #include "ui/UiRect.h"
 
 namespace rb {
@@ -102,6 +104,37 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
         flag.value);
 }
 
+// The optional parts of a "screen" command: "dpr" (device pixels per CSS pixel, 1 when left
+// out) and "insets" ({"left", "top", "right", "bottom"} in device pixels, none when left out).
+void setScreenShape(Input& input, const Json& command) {
+    float dpr = 1.0f;
+    if (command.contains("dpr")) {
+        if (!command["dpr"].is_number() || command["dpr"].get<float>() <= 0.0f) {
+            throw CommandError("\"dpr\" must be a number above 0");
+        }
+        dpr = command["dpr"].get<float>();
+    }
+    SafeInsets insets;
+    if (command.contains("insets")) {
+        const Json& given = command["insets"];
+        if (!given.is_object()) throw CommandError("\"insets\" must be an object");
+        const std::pair<const char*, float SafeInsets::*> edges[] = {
+            {"left", &SafeInsets::left},
+            {"top", &SafeInsets::top},
+            {"right", &SafeInsets::right},
+            {"bottom", &SafeInsets::bottom}};
+        for (const auto& [name, edge] : edges) {
+            if (!given.contains(name)) continue;
+            if (!given[name].is_number() || given[name].get<float>() < 0.0f) {
+                throw CommandError(std::string("\"insets.") + name + "\" must be a number of pixels");
+            }
+            insets.*edge = given[name].get<float>();
+        }
+    }
+    input.setDensity(dpr);
+    input.setSafeInsets(insets);
+}
+
 }  // namespace
 
 Runner::Runner(Game& game) : game_(game) {}
@@ -168,7 +201,7 @@ Json Runner::inspect(const GameObject& target) const {
     Json children = Json::array();
     for (const GameObject* child : target.children())
         children.push_back(scene.referenceName(*child));
-    return Json{{"name", target.name()},
+    Json answer{{"name", target.name()},
                 {"reference", scene.referenceName(target)},
                 {"tag", target.tag()},
                 {"active", target.activeSelf()},
@@ -178,6 +211,11 @@ Json Runner::inspect(const GameObject& target) const {
                 {"localScale", vec3(target.localScale)},
                 {"children", children},
                 {"components", components}};
+    // A label's line height as drawn on the current screen, in device pixels.
+    if (const Label* label = target.getComponent<Label>()) {
+        answer["fontPx"] = floatJson(labelFontPx(*label, uiScreen(scene.engine().input())));
+    }
+    return answer;
 }
 
 Json Runner::dispatch(const Json& command) {
@@ -290,6 +328,7 @@ Json Runner::dispatch(const Json& command) {
             throw CommandError("\"w\" and \"h\" must be whole numbers of pixels");
         }
         engine.input().setScreenSize(w.get<int>(), h.get<int>());
+        setScreenShape(engine.input(), command);
         return Json::array({engine.input().screenWidth(), engine.input().screenHeight()});
     }
     if (verb == "tap" || verb == "touch") {
@@ -315,10 +354,18 @@ Json Runner::dispatch(const Json& command) {
         return nullptr;
     }
     if (verb == "rect") {
-        const Input& input = engine.input();
-        const Vec2 screen(static_cast<float>(input.screenWidth()),
-                          static_cast<float>(input.screenHeight()));
-        const ScreenRect rect = screenRect(object(command), screen);
+        const GameObject& target = object(command);
+        const UiScreen screen = uiScreen(engine.input());
+        // A stick answers the square round its circle, and the circle's radius.
+        if (const Joystick* stick = target.getComponent<Joystick>()) {
+            const JoystickCircle circle = joystickCircle(*stick, screen);
+            const Vec2 half(circle.radius);
+            return Json{{"min", vec2(circle.centre - half)},
+                        {"max", vec2(circle.centre + half)},
+                        {"centre", vec2(circle.centre)},
+                        {"radius", floatJson(circle.radius)}};
+        }
+        const ScreenRect rect = screenRect(target, screen);
         return Json{
             {"min", vec2(rect.min)}, {"max", vec2(rect.max)}, {"centre", vec2(rect.centre())}};
     }

@@ -138,6 +138,29 @@ void touch(int id, TouchPhase phase, Vec2 pixels) {
     web->game.engine().input().pushTouch(TouchEvent{.id = id, .phase = phase, .position = pixels});
 }
 
+// The page's safe-area insets in CSS pixels (left, top, right, bottom), read from a hidden
+// probe padded by env(safe-area-inset-*). A page or a test may set --safe-left and the others
+// on the root element to stand in for a notch.
+EM_JS(void, safeInsetsCss, (float* out), {
+    var probe = Module.safeAreaProbe;
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+            'padding:var(--safe-top,env(safe-area-inset-top,0px)) ' +
+            'var(--safe-right,env(safe-area-inset-right,0px)) ' +
+            'var(--safe-bottom,env(safe-area-inset-bottom,0px)) ' +
+            'var(--safe-left,env(safe-area-inset-left,0px))';
+        document.body.appendChild(probe);
+        Module.safeAreaProbe = probe;
+    }
+    var style = getComputedStyle(probe);
+    var edges = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    for (var i = 0; i < 4; i++) {
+        var value = parseFloat(edges[i]);
+        HEAPF32[(out >> 2) + i] = isFinite(value) && value > 0 ? value : 0;
+    }
+});
+
 // The drawing buffer follows the canvas's size on screen, in device pixels.
 void fitCanvas() {
     double cssWidth = 0.0;
@@ -151,7 +174,13 @@ void fitCanvas() {
         web->widthPx = widthPx;
         web->heightPx = heightPx;
     }
-    web->game.engine().input().setScreenSize(widthPx, heightPx);
+    Input& input = web->game.engine().input();
+    input.setScreenSize(widthPx, heightPx);
+    input.setDensity(static_cast<float>(ratio));
+    std::array<float, 4> css{};
+    safeInsetsCss(css.data());
+    const auto px = [ratio](float cssPx) { return static_cast<float>(cssPx * ratio); };
+    input.setSafeInsets(SafeInsets{px(css[0]), px(css[1]), px(css[2]), px(css[3])});
 }
 
 // Keys and fingers held while the page goes away are never seen released; release them, then
