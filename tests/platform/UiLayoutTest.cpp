@@ -29,10 +29,10 @@ TEST(UiLayout, TheReferenceScreenFitsInsideEveryScreen) {
         float scale;
     };
     const Case cases[] = {
-        {Vec2(1280, 720), 1.0f},     // the reference itself
-        {Vec2(1920, 1080), 1.5f},    // a larger desktop window
-        {Vec2(2400, 1080), 1.5f},    // a wide phone: the height limits
-        {Vec2(1024, 768), 0.8f},     // a tablet
+        {Vec2(1280, 720), 1.0f},   // the reference itself
+        {Vec2(1920, 1080), 1.5f},  // a larger desktop window
+        {Vec2(2400, 1080), 1.5f},  // a wide phone: the height limits
+        {Vec2(1024, 768), 0.8f},   // a tablet
         // Held upright, the upright reference (720 x 1280) applies.
         {Vec2(720, 1280), 1.0f},
         {Vec2(1080, 2400), 1.5f},  // a tall phone: the width limits

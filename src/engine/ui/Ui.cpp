@@ -15,7 +15,6 @@
 namespace rb {
 namespace {
 
-
 template <class T>
 const T* enabledComponent(const GameObject& object) {
     const T* component = object.getComponent<T>();
@@ -37,8 +36,7 @@ void walkShown(const GameObject& object, const ScreenRect& parentRect, float par
     const float opacity = parentOpacity * panelAlpha(object);
     if (opacity <= 0.0f) return;
     const UiRect* layout = object.getComponent<UiRect>();
-    const ScreenRect rect =
-        layout != nullptr ? placeRect(*layout, parentRect, screen) : parentRect;
+    const ScreenRect rect = layout != nullptr ? placeRect(*layout, parentRect, screen) : parentRect;
     visit(object, rect, opacity);
     for (const GameObject* child : object.children()) {
         walkShown(*child, rect, opacity, screen, visit);
@@ -204,49 +202,51 @@ float uiOpacity(const GameObject& object) {
     return opacity;
 }
 
+Button* buttonAt(const Scene& scene, Vec2 point, const UiScreen& screen) {
+    return hitTest(scene, point, screen).button;
+}
+
 std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
     std::vector<UiDrawItem> items;
-    walkShown(
-        scene, screen, [&](const GameObject& object, const ScreenRect& rect, float opacity) {
-            // What every kind of element shares: which object, where, and how visible.
-            const auto element = [&](UiDrawItem::Kind kind) {
-                UiDrawItem item;
-                item.kind = kind;
-                item.object = &object;
-                item.opacity = opacity;
-                item.rect = rect;
-                return item;
-            };
-            if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
-                const FilledPart part =
-                    filledPart(sprite->fillDirection, sprite->fillAmount(),
-                               spriteRect(object, rect, screen));
-                UiDrawItem item = element(UiDrawItem::Kind::Sprite);
-                item.rect = spriteRect(object, rect, screen);
-                item.sprite = sprite;
-                item.filledRect = part.rect;
-                item.uvMin = part.uvMin;
-                item.uvMax = part.uvMax;
-                const Button* button = owningButton(object);
-                item.pressed = button != nullptr && button->pressed();
-                items.push_back(item);
-            }
-            if (const Label* label = enabledComponent<Label>(object)) {
-                UiDrawItem item = element(UiDrawItem::Kind::Label);
-                item.label = label;
-                item.fontPx = labelFontPx(*label, screen);
-                items.push_back(item);
-            }
-            if (const Joystick* joystick = enabledComponent<Joystick>(object)) {
-                UiDrawItem item = element(UiDrawItem::Kind::Joystick);
-                item.joystick = joystick;
-                item.circle = joystickCircle(*joystick, screen);
-                item.knobCentre =
-                    item.circle.centre +
-                    Vec2(joystick->deflection.x, -joystick->deflection.y) * item.circle.radius;
-                items.push_back(item);
-            }
-        });
+    walkShown(scene, screen, [&](const GameObject& object, const ScreenRect& rect, float opacity) {
+        // What every kind of element shares: which object, where, and how visible.
+        const auto element = [&](UiDrawItem::Kind kind) {
+            UiDrawItem item;
+            item.kind = kind;
+            item.object = &object;
+            item.opacity = opacity;
+            item.rect = rect;
+            return item;
+        };
+        if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
+            const FilledPart part = filledPart(sprite->fillDirection, sprite->fillAmount(),
+                                               spriteRect(object, rect, screen));
+            UiDrawItem item = element(UiDrawItem::Kind::Sprite);
+            item.rect = spriteRect(object, rect, screen);
+            item.sprite = sprite;
+            item.filledRect = part.rect;
+            item.uvMin = part.uvMin;
+            item.uvMax = part.uvMax;
+            const Button* button = owningButton(object);
+            item.pressed = button != nullptr && button->pressed();
+            items.push_back(item);
+        }
+        if (const Label* label = enabledComponent<Label>(object)) {
+            UiDrawItem item = element(UiDrawItem::Kind::Label);
+            item.label = label;
+            item.fontPx = labelFontPx(*label, screen);
+            items.push_back(item);
+        }
+        if (const Joystick* joystick = enabledComponent<Joystick>(object)) {
+            UiDrawItem item = element(UiDrawItem::Kind::Joystick);
+            item.joystick = joystick;
+            item.circle = joystickCircle(*joystick, screen);
+            item.knobCentre =
+                item.circle.centre +
+                Vec2(joystick->deflection.x, -joystick->deflection.y) * item.circle.radius;
+            items.push_back(item);
+        }
+    });
     return items;
 }
 

@@ -97,6 +97,10 @@ struct UiDrawItem {
     Vec2 knobCentre{0.0f};
 };
 
+// The button a finger going down at `point` would land on, or null: nothing there, or a cover,
+// a backdrop or the stick on top of it.
+Button* buttonAt(const Scene& scene, Vec2 point, const UiScreen& screen);
+
 // Everything the interface of `scene` shows on `screen`, bottom first.
 std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen);
 

@@ -49,10 +49,11 @@ Json FieldCodec<std::optional<UiPlacement>>::encode(const std::optional<UiPlacem
                 {"offsetMax", FieldCodec<Vec2>::encode(v->offsetMax, scene)}};
 }
 
-std::optional<UiPlacement> FieldCodec<std::optional<UiPlacement>>::decode(
-    const Json& j, const FieldContext& ctx) {
+std::optional<UiPlacement> FieldCodec<std::optional<UiPlacement>>::decode(const Json& j,
+                                                                          const FieldContext& ctx) {
     if (j.is_null()) return std::nullopt;
-    if (!j.is_object()) throw FieldError("expected a placement {\"anchorMin\": [x, y], ...} or null");
+    if (!j.is_object())
+        throw FieldError("expected a placement {\"anchorMin\": [x, y], ...} or null");
     UiPlacement placement;
     const std::pair<const char*, Vec2 UiPlacement::*> fields[] = {
         {"anchorMin", &UiPlacement::anchorMin},
@@ -94,8 +95,8 @@ ScreenRect placeRect(const UiRect& rect, const ScreenRect& parent, const UiScree
 }
 
 ScreenRect screenRect(const GameObject& object, const UiScreen& screen) {
-    const ScreenRect parent = object.parent() != nullptr ? screenRect(*object.parent(), screen)
-                                                         : safeArea(screen);
+    const ScreenRect parent =
+        object.parent() != nullptr ? screenRect(*object.parent(), screen) : safeArea(screen);
     const UiRect* layout = object.getComponent<UiRect>();
     return layout != nullptr ? placeRect(*layout, parent, screen) : parent;
 }

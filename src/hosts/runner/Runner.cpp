@@ -126,7 +126,8 @@ void setScreenShape(Input& input, const Json& command) {
         for (const auto& [name, edge] : edges) {
             if (!given.contains(name)) continue;
             if (!given[name].is_number() || given[name].get<float>() < 0.0f) {
-                throw CommandError(std::string("\"insets.") + name + "\" must be a number of pixels");
+                throw CommandError(std::string("\"insets.") + name +
+                                   "\" must be a number of pixels");
             }
             insets.*edge = given[name].get<float>();
         }

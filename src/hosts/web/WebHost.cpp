@@ -146,15 +146,15 @@ EM_JS(void, safeInsetsCss, (float* out), {
     if (!probe) {
         probe = document.createElement('div');
         probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
-            'padding:var(--safe-top,env(safe-area-inset-top,0px)) ' +
-            'var(--safe-right,env(safe-area-inset-right,0px)) ' +
-            'var(--safe-bottom,env(safe-area-inset-bottom,0px)) ' +
-            'var(--safe-left,env(safe-area-inset-left,0px))';
+                              'padding:var(--safe-top,env(safe-area-inset-top,0px)) ' +
+                              'var(--safe-right,env(safe-area-inset-right,0px)) ' +
+                              'var(--safe-bottom,env(safe-area-inset-bottom,0px)) ' +
+                              'var(--safe-left,env(safe-area-inset-left,0px))';
         document.body.appendChild(probe);
         Module.safeAreaProbe = probe;
     }
     var style = getComputedStyle(probe);
-    var edges = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    var edges = [ style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom ];
     for (var i = 0; i < 4; i++) {
         var value = parseFloat(edges[i]);
         HEAPF32[(out >> 2) + i] = isFinite(value) && value > 0 ? value : 0;
