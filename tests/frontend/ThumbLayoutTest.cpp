@@ -182,7 +182,8 @@ void expectThumbSized(RunnerFixture& run, const Device& device, const std::strin
         EXPECT_GE(rect.height(), thumb - 0.01f) << where << " is too low for a thumb";
         EXPECT_TRUE(within(rect, safe)) << where << " lies outside the safe area";
         // Covered buttons (a locked level under its cover) are out of reach, not overlapping.
-        if (buttonAt(scene, rect.centre(), screen) == button) reachable.emplace_back(name, rect);
+        if (hitAt(scene, rect.centre(), screen).button == button)
+            reachable.emplace_back(name, rect);
     }
     EXPECT_GT(buttons, 0) << what << " shows no button";
     EXPECT_GT(labels, 0) << what << " shows no text";

@@ -177,6 +177,60 @@ TEST(UiLayout, ColoursAreReadAsScenesWriteThem) {
     }
 }
 
+// A phone turned upright takes an element's portrait placement, and one without keeps its own;
+// the safe area holds the layout while a backdrop reaches the screen's edges; text never
+// drops under 12 CSS px.
+TEST(UiLayout, TheScreensShapeChoosesThePlacementInsideTheSafeArea) {
+    EngineFixture fixture;
+    Scene& scene = fixture.loadSceneText(R"({"objects": [
+        {"name": "Veil", "components": [{"type": "Sprite"}]},
+        {"name": "Turning", "components": [
+            {"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1],
+             "offsetMin": [-100, -100], "offsetMax": [0, 0],
+             "portrait": {"anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMax": [200, 100]}},
+            {"type": "Label", "fontSize": 4}]},
+        {"name": "Fixed", "components": [
+            {"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1],
+             "offsetMin": [0, -100], "offsetMax": [100, 0]}]}]})");
+    struct Case {
+        const char* what;
+        UiScreen screen;
+        Vec2 turningMin, turningMax, fixedMin, fixedMax;
+    };
+    const Case cases[] = {
+        {"sideways", Vec2(1280, 720), {1180, 0}, {1280, 100}, {0, 0}, {100, 100}},
+        {"upright", Vec2(720, 1280), {0, 1180}, {200, 1280}, {0, 0}, {100, 100}},
+        {"sideways, notched",
+         UiScreen(Vec2(1380, 720), 1.0f, SafeInsets{50, 0, 50, 0}),
+         {1230, 0},
+         {1330, 100},
+         {50, 0},
+         {150, 100}},
+        {"upright, notched",
+         UiScreen(Vec2(720, 1380), 2.0f, SafeInsets{0, 60, 0, 40}),
+         {0, 1240},
+         {200, 1340},
+         {0, 60},
+         {100, 160}},
+    };
+    for (const Case& c : cases) {
+        expectRect(screenRect(*scene.resolve("Turning"), c.screen), c.turningMin, c.turningMax,
+                   std::string(c.what) + ": turning");
+        expectRect(screenRect(*scene.resolve("Fixed"), c.screen), c.fixedMin, c.fixedMax,
+                   std::string(c.what) + ": fixed");
+        const std::vector<UiDrawItem> items = uiDrawList(scene, c.screen);
+        ASSERT_EQ(items.size(), 2u);
+        expectRect(items[0].rect, {0, 0}, c.screen.px, std::string(c.what) + ": the veil");
+        EXPECT_FLOAT_EQ(items[1].fontPx, 12.0f * c.screen.dpr) << c.what;
+    }
+    const FieldContext context{scene};
+    using Placement = FieldCodec<std::optional<UiPlacement>>;
+    EXPECT_FALSE(Placement::decode(Json(nullptr), context).has_value());
+    for (const char* bad : {"[0, 0]", R"({"anchorMin": [0]})", R"({"anchormin": [0, 0]})"}) {
+        EXPECT_THROW(Placement::decode(Json::parse(bad), context), FieldError) << bad;
+    }
+}
+
 TEST(UiLayout, AFillDrawsThePartOfTheSpriteOnItsSide) {
     const ScreenRect full{Vec2(100, 50), Vec2(300, 150)};
     struct Case {

@@ -49,11 +49,10 @@ void walkShown(const Scene& scene, const UiScreen& screen, const Visit& visit) {
     for (const GameObject* root : scene.roots()) walkShown(*root, safe, 1.0f, screen, visit);
 }
 
-// A sprite that fills the whole safe area on a root object (a panel's backdrop, a dimming
-// veil) reaches on to the screen's edges, under the notch: only what is read or tapped keeps
-// clear of it.
-ScreenRect spriteRect(const GameObject& object, const ScreenRect& rect, const UiScreen& screen) {
-    if (object.parent() == nullptr && rect == safeArea(screen)) {
+// A sprite that fills the whole safe area (a panel's backdrop, a dimming veil) reaches on to
+// the screen's edges, under the notch: only what is read or tapped keeps clear of it.
+ScreenRect spriteRect(const ScreenRect& rect, const UiScreen& screen) {
+    if (rect == safeArea(screen)) {
         return ScreenRect{Vec2(0.0f), screen.px};
     }
     return rect;
@@ -74,20 +73,14 @@ Button* owningButton(const GameObject& object) {
     return nullptr;
 }
 
-// What a finger going down at a point lands on: the topmost button, blocking sprite or
-// joystick under it. Both pointers stay null when it lands on nothing, or on a sprite that
-// only blocks.
-struct Hit {
-    Button* button = nullptr;
-    Joystick* joystick = nullptr;
-};
+using Hit = UiHit;
 
 Hit hitTest(const Scene& scene, Vec2 point, const UiScreen& screen) {
     Hit hit;
     walkShown(scene, screen, [&](const GameObject& object, const ScreenRect& rect, float) {
         if (const Sprite* sprite = enabledComponent<Sprite>(object);
             sprite != nullptr && sprite->blocksTouches &&
-            spriteRect(object, rect, screen).contains(point)) {
+            spriteRect(rect, screen).contains(point)) {
             hit = Hit{owningButton(object), nullptr};
         }
         if (Joystick* joystick = object.getComponent<Joystick>();
@@ -202,8 +195,8 @@ float uiOpacity(const GameObject& object) {
     return opacity;
 }
 
-Button* buttonAt(const Scene& scene, Vec2 point, const UiScreen& screen) {
-    return hitTest(scene, point, screen).button;
+UiHit hitAt(const Scene& scene, Vec2 point, const UiScreen& screen) {
+    return hitTest(scene, point, screen);
 }
 
 std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
@@ -219,10 +212,10 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
             return item;
         };
         if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
-            const FilledPart part = filledPart(sprite->fillDirection, sprite->fillAmount(),
-                                               spriteRect(object, rect, screen));
+            const FilledPart part =
+                filledPart(sprite->fillDirection, sprite->fillAmount(), spriteRect(rect, screen));
             UiDrawItem item = element(UiDrawItem::Kind::Sprite);
-            item.rect = spriteRect(object, rect, screen);
+            item.rect = spriteRect(rect, screen);
             item.sprite = sprite;
             item.filledRect = part.rect;
             item.uvMin = part.uvMin;

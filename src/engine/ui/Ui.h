@@ -97,9 +97,14 @@ struct UiDrawItem {
     Vec2 knobCentre{0.0f};
 };
 
-// The button a finger going down at `point` would land on, or null: nothing there, or a cover,
-// a backdrop or the stick on top of it.
-Button* buttonAt(const Scene& scene, Vec2 point, const UiScreen& screen);
+// What a finger going down at `point` would land on: the topmost button or joystick there.
+// Both are null when nothing takes the touch, or a sprite that only blocks (a lock cover, a
+// panel's backdrop) lies on top.
+struct UiHit {
+    Button* button = nullptr;
+    Joystick* joystick = nullptr;
+};
+UiHit hitAt(const Scene& scene, Vec2 point, const UiScreen& screen);
 
 // Everything the interface of `scene` shows on `screen`, bottom first.
 std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen);

@@ -12,6 +12,7 @@
 #include "level/GameFlags.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -369,6 +370,16 @@ Json Runner::dispatch(const Json& command) {
         const ScreenRect rect = screenRect(target, screen);
         return Json{
             {"min", vec2(rect.min)}, {"max", vec2(rect.max)}, {"centre", vec2(rect.centre())}};
+    }
+    // What a finger going down at a point of the current screen would land on.
+    if (verb == "hit") {
+        const Vec2 at(requiredNumber(command, "x"), requiredNumber(command, "y"));
+        const Scene& scene = engine.scene();
+        const UiHit hit = hitAt(scene, at, uiScreen(engine.input()));
+        const auto name = [&scene](const Component* c) -> Json {
+            return c != nullptr ? Json(scene.referenceName(c->gameObject())) : Json(nullptr);
+        };
+        return Json{{"button", name(hit.button)}, {"joystick", name(hit.joystick)}};
     }
     if (verb == "find") {
         const Scene& scene = engine.scene();
