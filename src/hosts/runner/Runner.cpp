@@ -389,22 +389,42 @@ Json state(Game& game, const Json&) {
                 {"warnings", engineLog().takeWarnings()}};
 }
 
-// Every command by the name in its "do" field. A new command is one line here and its
-// function above.
+// Every command by the name in its "do" field, one a line (kept so by hand): a new command is
+// its line in kCommands and its function above.
 struct Command {
     const char* name;
     Json (*run)(Game& game, const Json& command);
 };
 
+// clang-format off
 constexpr Command kCommands[] = {
-    {"load", load},     {"frames", frames},   {"seconds", seconds}, {"call", call},
-    {"get", get},       {"set", set},         {"flag", flag},       {"setflag", setflag},
-    {"pref", pref},     {"setpref", setpref}, {"prefs", prefs},     {"move", move},
-    {"active", active}, {"alpha", alpha},     {"text", text},       {"position", position},
-    {"screen", screen}, {"tap", tap},         {"touch", touch},     {"key", key},
-    {"rect", rect},     {"find", find},       {"inspect", inspect}, {"render", render},
+    {"load", load},
+    {"frames", frames},
+    {"seconds", seconds},
+    {"call", call},
+    {"get", get},
+    {"set", set},
+    {"flag", flag},
+    {"setflag", setflag},
+    {"pref", pref},
+    {"setpref", setpref},
+    {"prefs", prefs},
+    {"move", move},
+    {"active", active},
+    {"alpha", alpha},
+    {"text", text},
+    {"position", position},
+    {"screen", screen},
+    {"tap", tap},
+    {"touch", touch},
+    {"key", key},
+    {"rect", rect},
+    {"find", find},
+    {"inspect", inspect},
+    {"render", render},
     {"state", state},
 };
+// clang-format on
 
 Json dispatch(Game& game, const Json& command) {
     const std::string verb = requiredText(command, "do");
