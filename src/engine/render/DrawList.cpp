@@ -13,7 +13,7 @@
 #include "core/Scene.h"
 #include "physics/Terrain.h"
 #include "render/MeshRenderer.h"
-#include "render/Models.h"
+#include "render/ModelLibrary.h"
 #include "render/TerrainMesh.h"
 #include "view/Camera.h"
 
@@ -270,14 +270,13 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
 
         // In the water a swimmer's body rides at its depth below the surface (or stands on
         // the bed where that is higher), whether the mover left it on the bed or on the
-        // surface; everything under the same root moves with it. Boats and splashes sit on
-        // the surface.
+        // surface; everything under the same root moves with it. A thing that rides on the
+        // water sits on the surface by itself.
         if (terrain != nullptr) {
             const Vec3 at(item.world[3]);
-            if (model->rig == Rig::Boat || model->rig == Rig::Splash) {
+            if (model->surfaceOffset.has_value()) {
                 if (terrain->inWater(at.x, at.z)) {
-                    item.world[3].y =
-                        terrain->waterLevel + (model->rig == Rig::Splash ? 0.01f : 0.0f);
+                    item.world[3].y = terrain->waterLevel + *model->surfaceOffset;
                 }
             } else {
                 const GameObject& top = topOf(object);
@@ -303,7 +302,7 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
         }
         item.distance = glm::distance(centre, out.cameraPosition);
 
-        if (model->rig != Rig::None) {
+        if (model->poseJoints != nullptr) {
             std::string clip;
             float seconds = 0.0f;
             if (!model->fixedClip.empty()) {
@@ -311,7 +310,7 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
             } else if (const Animation* animation = animationFor(object)) {
                 clip = animation->clip;
                 seconds = animation->clipTimeSeconds;
-            } else if (model->rig != Rig::Boat && model->rig != Rig::Splash) {
+            } else if (model->clipFromMotion) {
                 motionClip(object, engine.frameCount(), engine.deltaTime(), clip, seconds);
             }
             out.poses.emplace_back();

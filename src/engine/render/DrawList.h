@@ -24,7 +24,7 @@
 #include "core/Assets.h"
 #include "core/Math.h"
 #include "render/MeshData.h"
-#include "render/Poses.h"
+#include "render/Pose.h"
 
 namespace rb {
 

@@ -114,7 +114,7 @@ const char* keyName(const char* code) {
 struct WebGame {
     Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
     OpenAlDevice device;
-    SoundSystem sound{&device};
+    SoundSystem sound{&device, game.sounds()};
     Runner runner{game};
     std::unique_ptr<Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;

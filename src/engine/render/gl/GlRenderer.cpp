@@ -17,7 +17,7 @@
 #include "render/Font.h"
 #include "render/Frame.h"
 #include "render/Renderer.h"
-#include "render/Textures.h"
+#include "render/TextureLibrary.h"
 
 namespace rb {
 namespace {
