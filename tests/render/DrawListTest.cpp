@@ -7,10 +7,10 @@
 #include "anim/Animation.h"
 #include "content/Models.h"
 #include "core/Scene.h"
-#include "render/DrawList.h"
 #include "render/Frame.h"
 #include "render/MeshRenderer.h"
 #include "render/ModelLibrary.h"
+#include "render/WorldDrawListBuilder.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

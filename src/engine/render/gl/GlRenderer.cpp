@@ -15,7 +15,7 @@
 
 #include "core/Log.h"
 #include "render/Font.h"
-#include "render/Frame.h"
+#include "render/FrameBuilder.h"
 #include "render/Renderer.h"
 #include "render/TextureLibrary.h"
 
