@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/SceneLoader.h"
 #include "level/GameFlags.h"
+#include "physics/Physics.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "ui/Label.h"
@@ -280,6 +281,16 @@ Json Runner::dispatch(const Json& command) {
         return label->text;
     }
     if (verb == "position") return vec3(object(command).position());
+    // The line test the game's cameras use: the first collider (or the ground) in the way.
+    if (verb == "raycast") {
+        RaycastHit hit;
+        if (!engine.physics().raycast(engine.scene(), vec3Argument(command, "from"),
+                                      vec3Argument(command, "to"), hit)) {
+            return nullptr;
+        }
+        return Json{{"object", engine.scene().referenceName(*hit.object)},
+                    {"point", vec3(hit.point)}};
+    }
     // Input, as a window would deliver it: pixels of the current screen, origin top left. The
     // next frame's input phase handles it.
     if (verb == "screen") {
