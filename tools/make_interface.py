@@ -99,15 +99,26 @@ def sprite(name, rect, colour, blocks=True, children=None):
     return obj
 
 
-def button(name, caption, rect, on_click, colour=GO, size=36):
+# Keys that press a button as a tap would (docs/interface.md): going back, pausing and resuming.
+BACK_KEYS = ["Escape", "PadEast"]
+PAUSE_KEYS = ["Escape", "P", "PadStart"]
+
+
+def button(name, caption, rect, on_click, colour=GO, size=36, keys=None, shows_state=False):
+    fields = {"type": "Button", "onClick": on_click}
+    if keys:
+        fields["keys"] = keys
+    if shows_state:
+        fields["showsState"] = True
     return {"name": name,
-            "components": [rect, {"type": "Sprite", "colour": colour},
-                           {"type": "Button", "onClick": on_click}],
+            "components": [rect, {"type": "Sprite", "colour": colour}, fields],
             "children": [label(name + "Caption", caption, stretched(6), size)]}
 
 
-def panel(name, alpha, children, backdrop=None, extra=None):
+def panel(name, alpha, children, backdrop=None, extra=None, input_delay=None):
     components = [{"type": "Panel", "alpha": alpha}]
+    if input_delay:
+        components[0]["inputDelay"] = input_delay
     if backdrop:
         components.append({"type": "Sprite", "colour": backdrop})
     components += extra or []
@@ -120,7 +131,7 @@ def title(name, text, y=-80, colour=GOLD, size=64):
 
 def back_button(name, method, extra_calls=()):
     return button(name, "Back", pinned((0, 0), (200, 80), (130, 70)),
-                  [menu_call(method)] + list(extra_calls), CALM)
+                  [menu_call(method)] + list(extra_calls), CALM, keys=BACK_KEYS)
 
 
 # The menu scene.
@@ -217,14 +228,21 @@ def level_panel(mode):
     return panel(f"{name}LevelSelectionPanelPanel", 0, children)
 
 
-def notice_card(prefix, heading, text, buttons, heading_colour=GOLD):
-    """A centred card with a heading, a text and a column of buttons."""
+def column_places(count):
+    """Button centres down the middle of a card, from its lower edge: the first on top."""
+    return [(0, 60 + 92 * (count - 1 - i)) for i in range(count)]
+
+
+def notice_card(prefix, heading, text, buttons, heading_colour=GOLD, places=None, rows=None, size=(320, 76)):
+    """A centred card with a heading, a text and buttons, in a column unless `places` says where.
+    A button is (name, caption, handlers, colour) and may add the keys that press it."""
+    places = places or column_places(len(buttons))
     card = [label(prefix + "Heading", heading, pinned((0.5, 1), (820, 80), (0, -60)), 52, heading_colour),
             label(prefix + "Text", text, pinned((0.5, 1), (780, 170), (0, -190)), 30)]
-    for i, (name, caption, on_click, colour) in enumerate(buttons):
-        card.append(button(name, caption, pinned((0.5, 0), (320, 76), (0, 60 + 92 * (len(buttons) - 1 - i))),
-                           on_click, colour, 32))
-    height = 320 + 92 * len(buttons)
+    for (name, caption, on_click, colour, *keys), place in zip(buttons, places):
+        card.append(button(name, caption, pinned((0.5, 0), size, place), on_click, colour, 32,
+                           keys=keys[0] if keys else None))
+    height = 320 + 92 * (rows or len(buttons))
     return sprite(prefix + "Card", pinned((0.5, 0.5), (880, height)), CARD, children=card)
 
 
@@ -261,7 +279,8 @@ def coming_soon_notice():
         "CommingSoon", "Level 13 Is Coming Soon!",
         "New hunting grounds are on their way. Come back after the next update.",
         [("CommingSoonBackButton", "Back",
-          [menu_call("BackCommingSoonPanelButton"), call("CommingSoonPanel", "PanelToggle", "Hide")], CALM)])],
+          [menu_call("BackCommingSoonPanelButton"), call("CommingSoonPanel", "PanelToggle", "Hide")], CALM,
+          BACK_KEYS)])],
         backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
 
 
@@ -315,15 +334,29 @@ def hud_panel():
                               label("HealthCaption", "Health", stretched(), 26)])
     return panel("GamePlayPanel", 1, [
         counter, health,
-        button("PauseButton", "Pause", pinned((1, 1), (110, 90), (-75, -65)), [gameplay("PauseButton")], CALM, 28),
-        button("SoundOffButton", "Mute", pinned((1, 1), (110, 80), (-75, -170)), [gameplay("SoundOff")], CALM, 28),
-        button("SoundOnButton", "Sound", pinned((1, 1), (110, 80), (-75, -260)), [gameplay("SoundOn")], CALM, 28),
+        button("PauseButton", "Pause", pinned((1, 1), (110, 90), (-75, -65)), [gameplay("PauseButton")], CALM, 28,
+               keys=PAUSE_KEYS),
+        button("SoundOffButton", "Mute", pinned((1, 1), (110, 80), (-75, -170)), [gameplay("SoundOff")], CALM, 28,
+               shows_state=True),
+        button("SoundOnButton", "Sound", pinned((1, 1), (110, 80), (-75, -260)), [gameplay("SoundOn")], CALM, 28,
+               shows_state=True),
         button("NitroButton", "Nitro", pinned((1, 0), (190, 190), (-135, 135)), [gameplay("NitrosButton")],
-               "#e67e22", 44)])
+               "#e67e22", 44, keys=["PadSouth"])],
+        extra=[{"type": "SoundButtons", "MuteButton": "SoundOffButton", "SoundButton": "SoundOnButton"}])
 
 
-def outcome_panel(name, heading, text, heading_colour, buttons):
-    return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
+# The outcome panels' buttons stand left and right of the pause panel's column, clear of the
+# stick's reach and of the Nitro button, so a tap meant for Resume or for anything the play panel
+# showed lands on none of them; and for their first moments they take no taps at all.
+OUTCOME_PLACES = [(295, 244), (-295, 244), (295, 152)]
+OUTCOME_INPUT_DELAY = 0.4
+
+
+def outcome_panel(name, heading, text, heading_colour, buttons, outcome=True):
+    if not outcome:
+        return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
+    card = notice_card(name, heading, text, buttons, heading_colour, OUTCOME_PLACES, rows=3, size=(200, 76))
+    return panel(name, 0, [card], backdrop=DIM, input_delay=OUTCOME_INPUT_DELAY)
 
 
 def level_interface():
@@ -334,15 +367,15 @@ def level_interface():
         label("LevelCommingSoonLabel", "More levels are coming soon!", pinned((0.5, 0.5), (900, 100)), 56, GOLD)],
         backdrop=DIM)
     paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
-        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO),
+        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO, PAUSE_KEYS + ["PadEast"]),
         ("PausedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
-        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)])
+        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)], outcome=False)
     failed = outcome_panel("LaveledFailed", "Level Failed", "Your crocodile went hungry.", "#ff8a7a", [
         ("FailedRestartButton", "Restart", [gameplay("RestartButton")], GO),
-        ("FailedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM)])
+        ("FailedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS)])
     success = outcome_panel("LaveledSuccess", "Level Complete!", "Your crocodile is well fed.", GOLD, [
         ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
-        ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
+        ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS),
         ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,

@@ -1,8 +1,9 @@
 // The desktop window. The mouse is touch 0 (held left button = finger down), each finger of a
 // touch screen is a touch of its own, and the keys the game knows are passed on by name. All
 // positions are in drawable pixels, which on a high-density screen are more than the window's
-// points. Losing focus or pressing Escape pauses a level being played, as a phone pauses a game
-// that goes to the background.
+// points. Losing focus pauses a level being played, as a phone pauses a game that goes to the
+// background; Escape and P are keys like the others, which the interface binds to Pause and
+// Resume.
 #include "desktop/DesktopHost.h"
 
 #include <GLES3/gl3.h>
@@ -36,13 +37,21 @@ struct KeyName {
 };
 
 // The keys the game reads, by the names it reads them by.
-constexpr std::array<KeyName, 11> kKeys = {
-    KeyName{SDLK_UP, "Up"},         KeyName{SDLK_DOWN, "Down"},
-    KeyName{SDLK_LEFT, "Left"},     KeyName{SDLK_RIGHT, "Right"},
-    KeyName{SDLK_w, "W"},           KeyName{SDLK_a, "A"},
-    KeyName{SDLK_s, "S"},           KeyName{SDLK_d, "D"},
-    KeyName{SDLK_SPACE, "Space"},   KeyName{SDLK_LSHIFT, "LeftShift"},
+constexpr std::array<KeyName, 14> kKeys = {
+    KeyName{SDLK_UP, "Up"},
+    KeyName{SDLK_DOWN, "Down"},
+    KeyName{SDLK_LEFT, "Left"},
+    KeyName{SDLK_RIGHT, "Right"},
+    KeyName{SDLK_w, "W"},
+    KeyName{SDLK_a, "A"},
+    KeyName{SDLK_s, "S"},
+    KeyName{SDLK_d, "D"},
+    KeyName{SDLK_SPACE, "Space"},
+    KeyName{SDLK_LSHIFT, "LeftShift"},
     KeyName{SDLK_ESCAPE, "Escape"},
+    KeyName{SDLK_RETURN, "Enter"},
+    KeyName{SDLK_KP_ENTER, "Enter"},
+    KeyName{SDLK_p, "P"},
 };
 
 const char* keyName(SDL_Keycode key) {
@@ -223,11 +232,7 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (const char* name = keyName(event.key.keysym.sym)) {
-                    const bool down = event.type == SDL_KEYDOWN;
-                    input.setKey(name, down);
-                    if (down && event.key.repeat == 0 && event.key.keysym.sym == SDLK_ESCAPE) {
-                        pauseLevelIfPlaying(engine_);
-                    }
+                    input.setKey(name, event.type == SDL_KEYDOWN);
                 }
                 break;
             default:

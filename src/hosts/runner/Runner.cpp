@@ -13,8 +13,10 @@
 #include "physics/Physics.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/Ui.h"
 #include "ui/UiRect.h"
 
 namespace rb {
@@ -53,6 +55,14 @@ float requiredNumber(const Json& command, const char* key) {
     const Json& value = required(command, key);
     if (!value.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
     return value.get<float>();
+}
+
+bool isPadButton(const std::string& name) {
+    for (const char* known :
+         {"South", "East", "West", "North", "Start", "Back", "Up", "Down", "Left", "Right"}) {
+        if (name == known) return true;
+    }
+    return false;
 }
 
 Json vec2(const Vec2& v) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
@@ -324,6 +334,38 @@ Json Runner::dispatch(const Json& command) {
         if (!held.is_boolean()) throw CommandError("\"held\" must be true or false");
         engine.input().setKey(requiredText(command, "key"), held.get<bool>());
         return nullptr;
+    }
+    // A gamepad, as the window and the page deliver one: buttons by name, the left stick as
+    // two axes from -1 to 1 (right and up positive).
+    if (verb == "pad") {
+        Input& input = engine.input();
+        if (!command.contains("button") && !command.contains("stick")) {
+            throw CommandError("\"pad\" takes a \"button\" with \"held\", a \"stick\", or both");
+        }
+        if (command.contains("button")) {
+            const std::string button = requiredText(command, "button");
+            if (!isPadButton(button)) {
+                throw CommandError("no gamepad button \"" + button +
+                                   "\" (South, East, West, North, Start, Back, Up, Down, Left, "
+                                   "Right)");
+            }
+            const Json& held = required(command, "held");
+            if (!held.is_boolean()) throw CommandError("\"held\" must be true or false");
+            input.setKey("Pad" + button, held.get<bool>());
+        }
+        if (command.contains("stick")) {
+            const Json& v = command["stick"];
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+                throw CommandError("\"stick\" must be [x, y]");
+            }
+            input.setPadStick(Vec2(v[0].get<float>(), v[1].get<float>()));
+        }
+        return nullptr;
+    }
+    if (verb == "focus") {
+        const Button* focused = engine.ui().focusedButton();
+        if (focused == nullptr || !focused->focused()) return nullptr;
+        return engine.scene().referenceName(focused->gameObject());
     }
     if (verb == "rect") {
         const Input& input = engine.input();

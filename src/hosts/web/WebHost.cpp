@@ -94,13 +94,21 @@ struct KeyName {
 };
 
 // The keys the game reads, by the names it reads them by.
-constexpr std::array<KeyName, 11> kKeys = {
-    KeyName{"ArrowUp", "Up"},     KeyName{"ArrowDown", "Down"},
-    KeyName{"ArrowLeft", "Left"}, KeyName{"ArrowRight", "Right"},
-    KeyName{"KeyW", "W"},         KeyName{"KeyA", "A"},
-    KeyName{"KeyS", "S"},         KeyName{"KeyD", "D"},
-    KeyName{"Space", "Space"},    KeyName{"ShiftLeft", "LeftShift"},
+constexpr std::array<KeyName, 14> kKeys = {
+    KeyName{"ArrowUp", "Up"},
+    KeyName{"ArrowDown", "Down"},
+    KeyName{"ArrowLeft", "Left"},
+    KeyName{"ArrowRight", "Right"},
+    KeyName{"KeyW", "W"},
+    KeyName{"KeyA", "A"},
+    KeyName{"KeyS", "S"},
+    KeyName{"KeyD", "D"},
+    KeyName{"Space", "Space"},
+    KeyName{"ShiftLeft", "LeftShift"},
     KeyName{"Escape", "Escape"},
+    KeyName{"Enter", "Enter"},
+    KeyName{"NumpadEnter", "Enter"},
+    KeyName{"KeyP", "P"},
 };
 
 const char* keyName(const char* code) {
@@ -238,9 +246,6 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     web->game.engine().input().setKey(name, down);
     if (down) resumeSound();
-    if (down && !event->repeat && std::strcmp(name, "Escape") == 0) {
-        pauseLevelIfPlaying(web->game.engine());
-    }
     return EM_TRUE;  // arrows and space do not scroll the page
 }
 
