@@ -115,20 +115,31 @@ def sprite(name, rect, colour, blocks=True, children=None):
     return obj
 
 
-def button(name, caption, rect, on_click, colour=GO, size=36):
+# Keys that press a button as a tap would (docs/interface.md): going back, pausing and resuming.
+BACK_KEYS = ["Escape", "PadEast"]
+PAUSE_KEYS = ["Escape", "P", "PadStart"]
+
+
+def button(name, caption, rect, on_click, colour=GO, size=36, keys=None, shows_state=False):
     for placed in (rect, rect.get("portrait")):
         if placed:
             w = placed["offsetMax"][0] - placed["offsetMin"][0]
             h = placed["offsetMax"][1] - placed["offsetMin"][1]
             assert min(w, h) >= MIN_BUTTON, f"{name}: {w} x {h} is too small for a thumb"
+    fields = {"type": "Button", "onClick": on_click}
+    if keys:
+        fields["keys"] = keys
+    if shows_state:
+        fields["showsState"] = True
     return {"name": name,
-            "components": [rect, {"type": "Sprite", "colour": colour},
-                           {"type": "Button", "onClick": on_click}],
+            "components": [rect, {"type": "Sprite", "colour": colour}, fields],
             "children": [label(name + "Caption", caption, stretched(6), size)]}
 
 
-def panel(name, alpha, children, backdrop=None, extra=None):
+def panel(name, alpha, children, backdrop=None, extra=None, input_delay=None):
     components = [{"type": "Panel", "alpha": alpha}]
+    if input_delay:
+        components[0]["inputDelay"] = input_delay
     if backdrop:
         components.append({"type": "Sprite", "colour": backdrop})
     components += extra or []
@@ -143,7 +154,7 @@ def title(name, text, y=-80, colour=GOLD, size=64):
 
 def back_button(name, method, extra_calls=()):
     return button(name, "Back", pinned((0, 0), (200, MIN_BUTTON), (130, 70)),
-                  [menu_call(method)] + list(extra_calls), CALM)
+                  [menu_call(method)] + list(extra_calls), CALM, keys=BACK_KEYS)
 
 
 # The menu scene.
@@ -267,22 +278,31 @@ def level_panel(mode):
     return panel(f"{name}LevelSelectionPanelPanel", 0, children)
 
 
-def notice_card(prefix, heading, text, buttons, heading_colour=GOLD):
-    """A centred card with a heading, a text and a column of buttons; upright, narrower and
-    taller, with the heading and the text given room for more lines."""
+def column_layout(count):
+    """Buttons in a column down the middle of a card, the first on top: each button's placement
+    from the card's lower edge, sideways and upright, and the card's size both ways."""
+    places = []
+    for i in range(count):
+        below = count - 1 - i
+        places.append((((0.5, 0), (340, MIN_BUTTON), (0, 78 + 112 * below)),
+                       ((0.5, 0), (440, 110), (0, 85 + 126 * below))))
+    return places, (880, 310 + 112 * count), (680, 520 + 126 * count)
+
+
+def notice_card(prefix, heading, text, buttons, heading_colour=GOLD, layout=None):
+    """A centred card with a heading, a text and buttons; upright, narrower and taller, with the
+    heading and the text given room for more lines. The buttons stand in a column unless `layout`
+    (as column_layout returns it) says where. A button is (name, caption, handlers, colour) and
+    may add the keys that press it."""
+    places, size, upright_size = layout or column_layout(len(buttons))
     card = [label(prefix + "Heading", heading,
                   pinned((0.5, 1), (820, 80), (0, -60), ((0.5, 1), (640, 130), (0, -85))), 52, heading_colour),
             label(prefix + "Text", text,
                   pinned((0.5, 1), (780, 170), (0, -185), ((0.5, 1), (640, 300), (0, -320))), 30)]
-    for i, (name, caption, on_click, colour) in enumerate(buttons):
-        below = len(buttons) - 1 - i
-        card.append(button(name, caption,
-                           pinned((0.5, 0), (340, MIN_BUTTON), (0, 78 + 112 * below),
-                                  ((0.5, 0), (440, 110), (0, 85 + 126 * below))),
-                           on_click, colour, 32))
-    height = 310 + 112 * len(buttons)
-    upright_height = 520 + 126 * len(buttons)
-    return sprite(prefix + "Card", pinned((0.5, 0.5), (880, height), upright=((0.5, 0.5), (680, upright_height))),
+    for (name, caption, on_click, colour, *keys), (place, upright) in zip(buttons, places):
+        card.append(button(name, caption, pinned(*place, upright=upright), on_click, colour, 32,
+                           keys=keys[0] if keys else None))
+    return sprite(prefix + "Card", pinned((0.5, 0.5), size, upright=((0.5, 0.5), upright_size)),
                   CARD, children=card)
 
 
@@ -320,7 +340,8 @@ def coming_soon_notice():
         "CommingSoon", "Level 13 Is Coming Soon!",
         "New hunting grounds are on their way. Come back after the next update.",
         [("CommingSoonBackButton", "Back",
-          [menu_call("BackCommingSoonPanelButton"), call("CommingSoonPanel", "PanelToggle", "Hide")], CALM)])],
+          [menu_call("BackCommingSoonPanelButton"), call("CommingSoonPanel", "PanelToggle", "Hide")], CALM,
+          BACK_KEYS)])],
         backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
 
 
@@ -378,17 +399,37 @@ def hud_panel():
     return panel("GamePlayPanel", 1, [
         counter, health,
         button("PauseButton", "Pause", pinned((1, 1), (120, MIN_BUTTON), (-80, -70)), [gameplay("PauseButton")],
-               CALM, 28),
+               CALM, 28, keys=PAUSE_KEYS),
         button("SoundOffButton", "Mute", pinned((1, 1), (120, MIN_BUTTON), (-80, -182)), [gameplay("SoundOff")],
-               CALM, 28),
+               CALM, 28, shows_state=True),
         button("SoundOnButton", "Sound", pinned((1, 1), (120, MIN_BUTTON), (-80, -294)), [gameplay("SoundOn")],
-               CALM, 28),
+               CALM, 28, shows_state=True),
         button("NitroButton", "Nitro", pinned((1, 0), (190, 190), (-135, 135)), [gameplay("NitrosButton")],
-               "#e67e22", 44)])
+               "#e67e22", 44, keys=["PadSouth"])],
+        extra=[{"type": "SoundButtons", "MuteButton": "SoundOffButton", "SoundButton": "SoundOnButton"}])
 
 
-def outcome_panel(name, heading, text, heading_colour, buttons):
-    return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
+# The outcome panels' buttons stand where no button of the pause panel or the play panel was, so
+# a tap meant for Resume or for anything the play panel showed lands on none of them; and for
+# their first moments they take no taps at all. Sideways they stand left and right of the pause
+# panel's column, clear of the stick's reach and of the Nitro button; upright, in a row above
+# where the column was. Each place is from the card's lower edge, sideways and upright.
+OUTCOME_BUTTON = (220, MIN_BUTTON)
+OUTCOME_UPRIGHT_BUTTON = (210, MIN_BUTTON)
+OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 480))),
+                  (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 480))),
+                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 480)))]
+OUTCOME_CARD = (880, 620)
+OUTCOME_UPRIGHT_CARD = (680, 900)
+OUTCOME_INPUT_DELAY = 0.4
+
+
+def outcome_panel(name, heading, text, heading_colour, buttons, outcome=True):
+    if not outcome:
+        return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
+    card = notice_card(name, heading, text, buttons, heading_colour,
+                       (OUTCOME_PLACES, OUTCOME_CARD, OUTCOME_UPRIGHT_CARD))
+    return panel(name, 0, [card], backdrop=DIM, input_delay=OUTCOME_INPUT_DELAY)
 
 
 def level_interface():
@@ -401,15 +442,15 @@ def level_interface():
               pinned((0.5, 0.5), (900, 100), upright=((0.5, 0.5), (680, 150))), 56, GOLD)],
         backdrop=DIM)
     paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
-        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO),
+        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO, PAUSE_KEYS + ["PadEast"]),
         ("PausedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
-        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)])
+        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)], outcome=False)
     failed = outcome_panel("LaveledFailed", "Level Failed", "Your crocodile went hungry.", "#ff8a7a", [
         ("FailedRestartButton", "Restart", [gameplay("RestartButton")], GO),
-        ("FailedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM)])
+        ("FailedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS)])
     success = outcome_panel("LaveledSuccess", "Level Complete!", "Your crocodile is well fed.", GOLD, [
         ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
-        ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
+        ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS),
         ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
     # The stick is as big as a thumb on every screen: sized and placed in CSS pixels.
     joystick = {"name": "Joystick", "components": [

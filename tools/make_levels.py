@@ -50,11 +50,19 @@ LEVELS = {
 
 CATCH_TARGET = {1: 1, 2: 2, 3: 3, 4: 4, 5: 4, 6: 5, 7: 5, 8: 6, 9: 7, 10: 8, 11: 9, 12: 10}
 
-# Scenery: solid trees and rocks the crocodile must go round, and bushes and reeds to look at.
-SCENERY = [("Tree", "TreeModel", 8, {"shape": "Capsule", "radius": 0.5, "height": 5, "center": [0, 2.5, 0]}),
-           ("Palm", "PalmModel", 6, {"shape": "Capsule", "radius": 0.4, "height": 6, "center": [0, 3, 0]}),
-           ("Rock", "RockModel", 6, {"shape": "Sphere", "radius": 1.0, "center": [0, 0.4, 0]}),
-           ("Bush", "BushModel", 10, None)]
+# Scenery: solid trunks and rocks the crocodile must go round, and bushes and reeds to look at.
+# Crowns, palm fronds and bushes carry view-only colliders: nothing bumps into them, but the
+# follow camera sees them and keeps in front of them, so they never hide the crocodile.
+TRUNK = {"shape": "Capsule", "radius": 0.5, "height": 5, "center": [0, 2.5, 0]}
+CROWN = {"shape": "Sphere", "radius": 1.5, "center": [0, 3.0, 0], "layer": "ViewOnly"}
+PALM_TRUNK = {"shape": "Capsule", "radius": 0.4, "height": 6, "center": [0, 3, 0]}
+FRONDS = {"shape": "Box", "size": [3.8, 1.0, 3.8], "center": [0.5, 3.8, 0], "layer": "ViewOnly"}
+ROCK = {"shape": "Sphere", "radius": 1.0, "center": [0, 0.4, 0]}
+BUSH = {"shape": "Sphere", "radius": 0.95, "center": [0, 0.45, 0], "layer": "ViewOnly"}
+SCENERY = [("Tree", "TreeModel", 8, [TRUNK, CROWN]),
+           ("Palm", "PalmModel", 6, [PALM_TRUNK, FRONDS]),
+           ("Rock", "RockModel", 6, [ROCK]),
+           ("Bush", "BushModel", 10, [BUSH])]
 REEDS = 10
 
 
@@ -185,14 +193,13 @@ def level(index):
     if total <= CATCH_TARGET[index]:
         raise SystemExit("level %d holds %d prey for a target of %d" % (index, total, CATCH_TARGET[index]))
 
-    for name, model, count, collider in SCENERY:
+    for name, model, count, colliders in SCENERY:
         for n in range(count):
             x, z = land_point(rng, water, taken, 4.0, margin=2.5, away_from_start=14.0)
             entry = {"name": "%s%d" % (name, n + 1), "position": [x, 0, z],
                      "rotation": [0, rng.randrange(0, 360, 15), 0],
                      "children": [{"template": model}]}
-            if collider:
-                entry["components"] = [dict({"type": "Collider"}, **collider)]
+            entry["components"] = [dict({"type": "Collider"}, **c) for c in colliders]
             objects.append(entry)
     for n in range(REEDS):
         rect = water[n % len(water)]

@@ -61,6 +61,7 @@ list=(
     "21-end-of-game|12|endofgame|1280x720|Level 12 won"
     "22-portrait-menu|0|portrait-menu|390x844|Menu, portrait"
     "23-portrait-level|4|portrait-hunt|390x844|Level 4, portrait"
+    "24-focus-ring|1|focus|1280x720|Paused, focus on Main Menu"
 )
 
 sheet=()
@@ -84,6 +85,7 @@ for entry in "${list[@]}"; do
     sheet+=(-label "${caption}" "${out}/${name}.png")
 done
 
-montage "${sheet[@]}" -tile 4x -geometry '300x170>+6+6' -background '#202020' -fill white -font DejaVu-Sans \
-    -pointsize 14 -alpha off -depth 8 -strip "${out}/contact-sheet.png"
+# The captions in the game's own font: the system's default one may not be installed.
+montage "${sheet[@]}" -tile 4x -geometry '300x170>+6+6' -background '#202020' -fill white \
+    -font "${root}/assets/fonts/DejaVuSans-Bold.ttf" -pointsize 14 -alpha off -depth 8 -strip "${out}/contact-sheet.png"
 echo "contact sheet: ${out}/contact-sheet.png ($(du -k "${out}/contact-sheet.png" | cut -f1) kB)"

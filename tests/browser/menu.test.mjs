@@ -1,8 +1,8 @@
 // The browser game on a phone-sized touch screen: the page loads from a local server, draws
 // its first frames, asks for consent at first launch, takes a finger tap on the accept button,
-// shows the main menu, keeps the answer in the browser's storage across a reload, and fits
-// the canvas to the screen when the phone turns. Screenshots of each step are written for a
-// person to look at.
+// shows the main menu, keeps the answer in the browser's storage across a reload, fits the
+// canvas to the screen when the phone turns, and plays a level with a gamepad. Screenshots of
+// each step are written for a person to look at.
 //
 //   node --test tests/browser/menu.test.mjs
 //
@@ -154,5 +154,42 @@ test('the canvas fills the screen in landscape and in portrait', async () => {
         assert.deepEqual(rect.max, [size.width * density, size.height * density]);
         await screenshot(`3-menu-${size.width}x${size.height}.png`);
     }
+    assert.deepEqual(pageErrors, []);
+});
+
+// A gamepad in the browser's standard layout, as the Gamepad API reports one: the page reads
+// it once a frame, so what the test sets in the fake pad reaches the game on the next frames.
+test('a gamepad pauses and resumes a level with Start, steers with its stick and fires nitro', async () => {
+    await page.evaluate(() => {
+        const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+        window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+            axes: [0, 0, 0, 0], buttons };
+        Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [window.testPad] });
+    });
+    await game({ do: 'load', scene: 1 });
+    const frames = async (n) => waitForFrames((await page.evaluate(() => Module.riverbiteFrames())) + n);
+    const press = async (index) => {
+        await page.evaluate((i) => { testPad.buttons[i] = { pressed: true, touched: true, value: 1 }; }, index);
+        await frames(2);
+        await page.evaluate((i) => { testPad.buttons[i] = { pressed: false, touched: false, value: 0 }; }, index);
+        await frames(2);
+    };
+    const timeScale = async () => (await game({ do: 'state' })).timeScale;
+
+    await press(9);  // Start
+    assert.equal(await timeScale(), 0);
+    assert.equal(await game({ do: 'alpha', object: 'PausedPanel' }), 1);
+    await press(9);
+    assert.equal(await timeScale(), 1);
+
+    await page.evaluate(() => { testPad.axes = [0, -1, 0, 0]; });  // the left stick pushed up
+    await frames(2);
+    assert.equal(await game({ do: 'get', object: 'Joystick', component: 'Joystick', field: 'held' }), true);
+    await page.evaluate(() => { testPad.axes = [0.05, 0.1, 0, 0]; });  // back to rest, worn a little
+    await frames(2);
+    assert.equal(await game({ do: 'get', object: 'Joystick', component: 'Joystick', field: 'held' }), false);
+
+    await press(0);  // South
+    assert.equal(await game({ do: 'flag', name: 'IsNitrosOn' }), true);
     assert.deepEqual(pageErrors, []);
 });

@@ -96,6 +96,7 @@ TEST_P(FirstRun, FromTheConsentScreenThroughLevelOneToLevelTwo) {
     EXPECT_EQ(player.text("LaveledSuccessHeading"), "Level Complete!");
     EXPECT_EQ(player.state()["timeScale"], 0.0);
 
+    run.seconds(0.5);  // the panel's buttons take taps once it has been up for a moment
     player.tap("SuccessNextButton", "Next Level");
     ASSERT_EQ(player.scene(), 2);
     run.frames(1);

@@ -2,6 +2,7 @@
 // which touch id each finger gets, and what stepping away lets go of.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ TEST(HostInput, EachHostsKeysReachTheGameByTheGamesNames) {
         {"Space", "Space", "Space"},
         {"Left Shift", "ShiftLeft", "LeftShift"},
         {"Escape", "Escape", "Escape"},
+        {"Return", "Enter", "Enter"},
+        {"Keypad Enter", "NumpadEnter", "Enter"},
+        {"P", "KeyP", "P"},
         {"Right Shift", "ShiftRight", nullptr},
         {"Q", "KeyQ", nullptr},
         {"LeftShift", "Shift", nullptr},  // the game's own name is no host's name for the key
@@ -171,27 +175,95 @@ TEST(HostInput, LeavingLetsGoOfKeysAndLiftsTouchesWhereNoButtonIs) {
     EXPECT_EQ(host.input.touches()[1].position, HostInput::kNowhere);
 }
 
-TEST(HostInput, EscapeGoingDownPausesOnceAndOtherKeysNever) {
+TEST(HostInput, KeysOnlyPassOnAndOnlyLeavingPauses) {
     const struct {
         const char* key;
         bool down;
         bool repeat;
         bool held;
-        int pauses;
     } cases[] = {
-        {"Escape", true, false, true, 1},   {"Escape", true, true, true, 0},
-        {"Escape", false, false, false, 0}, {"Space", true, false, true, 0},
-        {nullptr, true, false, false, 0},
+        {"Escape", true, false, true},   {"Escape", true, true, true},
+        {"Escape", false, false, false}, {"P", true, false, true},
+        {"Space", true, false, true},    {nullptr, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.key ? c.key : "unheard") << " down " << c.down
                                         << " repeat " << c.repeat);
         Host host;
         host.host.key(c.key, c.down, c.repeat);
-        EXPECT_EQ(host.pauses, c.pauses);
+        EXPECT_EQ(host.pauses, 0) << "the interface pauses on a key, not the host";
         if (c.key != nullptr) {
             EXPECT_EQ(host.input.keyHeld(c.key), c.held);
         }
+    }
+}
+
+TEST(HostInput, EachHostsGamepadButtonsReachTheGameByTheGamesNames) {
+    const struct {
+        const char* desktop;
+        int browser;
+        const char* game;
+    } cases[] = {
+        {"a", 0, "South"},        {"b", 1, "East"},       {"x", 2, "West"},
+        {"y", 3, "North"},        {"back", 8, "Back"},    {"start", 9, "Start"},
+        {"dpup", 12, "Up"},       {"dpdown", 13, "Down"}, {"dpleft", 14, "Left"},
+        {"dpright", 15, "Right"}, {"guide", 16, nullptr}, {"leftshoulder", 4, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const char* fromDesktop = gamePadButtonFromDesktop(c.desktop);
+        const char* fromBrowser = gamePadButtonFromBrowser(c.browser);
+        if (c.game == nullptr) {
+            EXPECT_EQ(fromDesktop, nullptr);
+            EXPECT_EQ(fromBrowser, nullptr);
+            continue;
+        }
+        ASSERT_NE(fromDesktop, nullptr);
+        ASSERT_NE(fromBrowser, nullptr);
+        EXPECT_STREQ(fromDesktop, c.game);
+        EXPECT_STREQ(fromBrowser, c.game);
+        Host host;
+        host.host.padButton(fromDesktop, true);
+        EXPECT_TRUE(host.input.keyHeld(std::string("Pad") + c.game));
+    }
+}
+
+TEST(HostInput, TheStickRestsInsideItsDeadZoneAndReadsUpPositive) {
+    const struct {
+        const char* name;
+        float x, y;  // as hosts report them: right and down positive
+        float gameX, gameY;
+    } cases[] = {
+        {"resting", 0.0f, 0.0f, 0.0f, 0.0f},
+        {"worn, a little off centre", 0.1f, -0.15f, 0.0f, 0.0f},
+        {"pushed fully up", 0.0f, -1.0f, 0.0f, 1.0f},
+        {"half way right", 0.6f, 0.0f, 0.5f, 0.0f},
+        {"past the rim", 3.0f, 0.0f, 1.0f, 0.0f},
+        {"a broken reading", std::nanf(""), 0.5f, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 stick = padStickFromAxes(c.x, c.y);
+        EXPECT_NEAR(stick.x, c.gameX, 1e-4f);
+        EXPECT_NEAR(stick.y, c.gameY, 1e-4f);
+    }
+}
+
+TEST(HostInput, LeavingOrUnpluggingLetsGoOfTheGamepad) {
+    for (const bool unplugged : {true, false}) {
+        SCOPED_TRACE(unplugged ? "unplugged" : "left");
+        Host host;
+        host.host.padButton("South", true);
+        host.host.padStick(0.0f, -1.0f);
+        ASSERT_TRUE(host.input.keyHeld("PadSouth"));
+        if (unplugged) {
+            host.host.padGone();
+        } else {
+            host.host.leave();
+        }
+        EXPECT_FALSE(host.input.keyHeld("PadSouth"));
+        EXPECT_EQ(host.input.padStick(), Vec2(0.0f));
+        EXPECT_EQ(host.pauses, unplugged ? 0 : 1);
     }
 }
 
@@ -219,14 +291,21 @@ TEST(HostInput, AFingerOnAButtonWhenThePlayerLeavesIsNoTap) {
     }
 }
 
-TEST(HostInput, EscapeInALevelPausesItThroughItsOwnButton) {
+// Escape from the window or the page, through the game's frames: once pauses the level through
+// its own pause button, twice resumes it.
+TEST(HostInput, EscapeInALevelTogglesThePauseThroughItsOwnButtons) {
     test::RunnerFixture game;
     game(R"({"do":"load","scene":1})");
     game.seconds(0.5);
     HostInput host(game.game->engine());
-    host.key(gameKeyFromBrowser("Escape"), true, false);
-    EXPECT_EQ(game.game->engine().timeScale(), 0.0f);
-    EXPECT_EQ(game.alpha("PausedPanel"), 1.0);
+    for (const bool paused : {true, false}) {
+        host.key(gameKeyFromBrowser("Escape"), true, false);
+        game.frames(1);
+        host.key(gameKeyFromBrowser("Escape"), false, false);
+        game.frames(1);
+        EXPECT_EQ(game.game->engine().timeScale(), paused ? 0.0f : 1.0f);
+        EXPECT_EQ(game.alpha("PausedPanel"), paused ? 1.0 : 0.0);
+    }
 }
 
 }  // namespace

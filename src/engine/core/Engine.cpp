@@ -76,7 +76,7 @@ void Engine::runFrame(float unscaledSeconds) {
     ++frameCount_;
 
     input_.beginFrame();
-    ui_->dispatch(current, input_);
+    ui_->dispatch(current, input_, unscaledDeltaTime_);
 
     current.loadAndStartPending();
 

@@ -26,6 +26,11 @@ void Input::setKey(const std::string& key, bool held) {
     }
 }
 
+void Input::setPadStick(Vec2 stick) {
+    padStick_ = glm::clamp(stick, Vec2(-1.0f), Vec2(1.0f));
+    if (glm::length(padStick_) > 1.0f) padStick_ = glm::normalize(padStick_);
+}
+
 void Input::addPointerMotion(Vec2 pixels) { queuedMotion_ += pixels; }
 
 void Input::beginFrame() {

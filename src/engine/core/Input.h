@@ -31,7 +31,9 @@ struct TouchEvent {
 };
 
 // Key names as the game uses them: "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
-// "LeftShift", "Escape".
+// "LeftShift", "Escape", "Enter", "P". A gamepad's buttons are keys too, named "Pad" and the
+// button: "PadSouth", "PadEast", "PadWest", "PadNorth", "PadStart", "PadBack", and the d-pad
+// "PadUp", "PadDown", "PadLeft", "PadRight". Its left stick is an axis pair of its own.
 class Input {
 public:
     // Host side.
@@ -43,6 +45,9 @@ public:
     void pushTouch(const TouchEvent& event);
     void setKey(const std::string& key, bool held);
     void addPointerMotion(Vec2 pixels);
+    // The gamepad's left stick, each axis -1 to 1, right and up positive; the host leaves out
+    // its dead zone, so a resting stick reads (0, 0).
+    void setPadStick(Vec2 stick);
     // Called by the engine at the start of each frame: moves this frame's events in.
     void beginFrame();
 
@@ -54,6 +59,7 @@ public:
     const std::vector<TouchEvent>& touches() const { return frameTouches_; }
     bool keyHeld(const std::string& key) const { return held_.count(key) != 0; }
     bool keyDown(const std::string& key) const { return downThisFrame_.count(key) != 0; }
+    Vec2 padStick() const { return padStick_; }
     // The engine's own pointer axes ("Mouse X", "Mouse Y"): pointer movement this frame, in
     // units of a twentieth of the screen height; 0 for any other name.
     float pointerAxis(const std::string& name) const;
@@ -74,6 +80,7 @@ private:
     std::set<std::string> downThisFrame_;
     Vec2 queuedMotion_{0.0f};
     Vec2 frameMotion_{0.0f};
+    Vec2 padStick_{0.0f};
     std::map<std::string, float> onScreenAxes_;
 };
 

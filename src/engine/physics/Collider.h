@@ -25,7 +25,9 @@ public:
     float radius = 0.5f;  // sphere and capsule
     float height = 2.0f;  // capsule, end to end along the object's up axis
     bool isTrigger = false;
-    // Line tests see the default layers only; "IgnoreRaycast" is left out of them.
+    // Line tests see every layer but "IgnoreRaycast". A "ViewOnly" collider is seen by line
+    // tests alone: it never touches anything, so bodies and characters pass through it (the
+    // bush the crocodile walks through still blocks the camera's view).
     std::string layer = "Default";
 
     // The shape where the object stands now.

@@ -22,6 +22,7 @@ constexpr float kQueryMargin = 0.5f;
 constexpr int kResolveRounds = 4;
 // The line test samples the terrain this often along the line, then narrows the crossing.
 constexpr float kGroundSampleStep = 0.25f;
+const std::string kViewOnlyLayer = "ViewOnly";
 
 bool isWithin(const GameObject* object, const GameObject& root) {
     for (; object != nullptr; object = object->parent()) {
@@ -97,6 +98,7 @@ void Physics::useScene(Scene& scene) {
     scene_ = &scene;
     contacts_.clear();
     entries_.clear();
+    viewOnly_.clear();
     colliders_.clear();
     bodies_.clear();
     terrain_ = nullptr;
@@ -190,11 +192,16 @@ void Physics::collect(Scene& scene) {
 
 void Physics::buildEntries() {
     entries_.clear();
+    viewOnly_.clear();
     const GameObject* ground = terrain_ != nullptr ? &terrain_->gameObject() : nullptr;
     for (Collider* collider : colliders_) {
         if (!takesPart(*collider)) continue;
         GameObject& object = collider->gameObject();
         if (&object == ground) continue;  // the ground's collider stands for the terrain
+        if (collider->layer == kViewOnlyLayer) {
+            viewOnly_.push_back(collider);
+            continue;
+        }
         Entry entry;
         entry.collider = collider;
         entry.object = &object;
@@ -470,17 +477,17 @@ void Physics::deliver(Scene& scene) {
     }
 }
 
-bool Physics::raycast(Scene& scene, const Vec3& from, const Vec3& to, RaycastHit& hit) {
+bool Physics::raycast(Scene& scene, const Vec3& from, const Vec3& to, RaycastHit& hit,
+                      const GameObject* ignore) {
     ensureWorld(scene);
     const float length = glm::length(to - from);
     if (length < 1e-6f) return false;
     const Vec3 dir = (to - from) / length;
     float best = length;
     bool found = false;
-    const Aabb box = Aabb{glm::min(from, to), glm::max(from, to)}.expanded(kQueryMargin);
-    forEachNear(box, [&](std::uint32_t index) {
-        Collider& collider = *entries_[index].collider;
+    const auto test = [&](Collider& collider) {
         if (collider.isTrigger || collider.layer == "IgnoreRaycast" || !takesPart(collider)) return;
+        if (ignore != nullptr && isWithin(&collider.gameObject(), *ignore)) return;
         float distance = 0.0f;
         Vec3 normal;
         if (!rayShape(collider.worldShape(), from, dir, best, distance, normal)) return;
@@ -490,7 +497,10 @@ bool Physics::raycast(Scene& scene, const Vec3& from, const Vec3& to, RaycastHit
         hit.normal = normal;
         hit.collider = &collider;
         hit.object = &collider.gameObject();
-    });
+    };
+    const Aabb box = Aabb{glm::min(from, to), glm::max(from, to)}.expanded(kQueryMargin);
+    forEachNear(box, [&](std::uint32_t index) { test(*entries_[index].collider); });
+    for (Collider* collider : viewOnly_) test(*collider);
     Collider* ground = groundCollider();
     if (ground != nullptr && ground->layer != "IgnoreRaycast") {
         float distance = 0.0f;

@@ -65,10 +65,11 @@ public:
     // Whether two colliders touch where they stand now (the test the step applies to pairs).
     bool touching(const Collider& a, const Collider& b) const;
 
-    // The line test: the first solid collider, or the ground, met on the way from `from` to
-    // `to`. Triggers and colliders on the "IgnoreRaycast" layer are not hit, nor is a shape
-    // the line starts inside.
-    bool raycast(Scene& scene, const Vec3& from, const Vec3& to, RaycastHit& hit);
+    // The line test: the first solid or view-only collider, or the ground, met on the way from
+    // `from` to `to`. Triggers and colliders on the "IgnoreRaycast" layer are not hit, nor is a
+    // shape the line starts inside, nor any collider on `ignore` or its children.
+    bool raycast(Scene& scene, const Vec3& from, const Vec3& to, RaycastHit& hit,
+                 const GameObject* ignore = nullptr);
 
     // Moves a character controller's object by `displacement` against the solids, the ground
     // and the world's bounds; returns CharacterController::Flags of what it touched.
@@ -131,6 +132,8 @@ private:
     std::vector<RigidBody*> bodies_;
     Terrain* terrain_ = nullptr;
     std::vector<Entry> entries_;
+    // "ViewOnly" colliders: no entries, since they touch nothing; line tests look at them all.
+    std::vector<Collider*> viewOnly_;
     // Entries of each body: bodyEntries_[bodyEntryStart_[k] .. bodyEntryStart_[k + 1]).
     std::vector<std::uint32_t> bodyEntryStart_;
     std::vector<std::uint32_t> bodyEntries_;

@@ -81,7 +81,19 @@ bool coversScreen(const ScreenRect& r, int w, int h) {
 
 void drawSprite(QuadWriter& writer, const UiDrawItem& item, int w, int h, float scale) {
     const Sprite& sprite = *item.sprite;
+    const float radius =
+        coversScreen(item.rect, w, h)
+            ? 0.0f
+            : std::min(14.0f * scale, 0.3f * std::min(item.rect.width(), item.rect.height()));
+    if (item.focused) {
+        // The focus ring: a bright rim just outside the button, drawn under it.
+        const float rim = std::max(3.0f, 7.0f * scale);
+        writer.roundedRect(ScreenRect{item.rect.min - Vec2(rim), item.rect.max + Vec2(rim)},
+                           radius + rim, bytes(1.0f, 0.84f, 0.29f, item.opacity));
+    }
     float shade = item.pressed ? 0.75f : 1.0f;
+    // A setting's button that is not the one in force looks switched off.
+    if (item.showsState && !item.selected) shade *= 0.5f;
     const auto colour = bytes(sprite.colour.r * shade, sprite.colour.g * shade,
                               sprite.colour.b * shade, sprite.colour.a * item.opacity);
     if (colour[3] == 0 || item.filledRect.width() <= 0.0f || item.filledRect.height() <= 0.0f)
@@ -91,11 +103,16 @@ void drawSprite(QuadWriter& writer, const UiDrawItem& item, int w, int h, float 
                     Vec4(static_cast<float>(UiFill::Texture), 0, 0, 0), sprite.texture.name);
         return;
     }
-    const float radius =
-        coversScreen(item.rect, w, h)
-            ? 0.0f
-            : std::min(14.0f * scale, 0.3f * std::min(item.rect.width(), item.rect.height()));
     writer.roundedRect(item.filledRect, radius, colour);
+    if (item.showsState && item.selected) {
+        // The one in force carries a lit bar along its lower edge.
+        const float inset = item.rect.width() * 0.18f;
+        const float bar = std::max(3.0f, 6.0f * scale);
+        const float gap = std::max(3.0f, 7.0f * scale);
+        writer.roundedRect(ScreenRect{Vec2(item.rect.min.x + inset, item.rect.max.y - gap - bar),
+                                      Vec2(item.rect.max.x - inset, item.rect.max.y - gap)},
+                           bar * 0.5f, bytes(1.0f, 0.84f, 0.29f, item.opacity));
+    }
 }
 
 void drawLabel(QuadWriter& writer, const UiDrawItem& item, const Font& font) {

@@ -3,6 +3,9 @@
 // alphas of all panels above an element into its opacity, and an element under a panel of
 // alpha 0 draws nothing and takes no touches. The object stays active, so the game can always
 // find it by name. A panel draws nothing of its own; give its object a Sprite for a backdrop.
+// A panel with an `inputDelay` keeps its buttons from taking taps and key presses until it has
+// been shown that many seconds of real time, so a tap meant for what was there before does not
+// land on it.
 #pragma once
 
 #include "core/Component.h"
@@ -13,8 +16,11 @@ namespace rb {
 class Panel : public Component {
 public:
     float alpha = 1.0f;
+    float inputDelay = 0.0f;
 
-    static void describe(Describe<Panel>& d) { d.field("alpha", &Panel::alpha); }
+    static void describe(Describe<Panel>& d) {
+        d.field("alpha", &Panel::alpha).field("inputDelay", &Panel::inputDelay);
+    }
 };
 
 }  // namespace rb

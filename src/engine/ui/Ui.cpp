@@ -117,16 +117,37 @@ struct StickKey {
     Vec2 direction;
 };
 
-constexpr std::array<StickKey, 8> kStickKeys = {{
+constexpr std::array<StickKey, 12> kStickKeys = {{
     {"Up", {0.0f, 1.0f}},
     {"W", {0.0f, 1.0f}},
+    {"PadUp", {0.0f, 1.0f}},
     {"Down", {0.0f, -1.0f}},
     {"S", {0.0f, -1.0f}},
+    {"PadDown", {0.0f, -1.0f}},
     {"Left", {-1.0f, 0.0f}},
     {"A", {-1.0f, 0.0f}},
+    {"PadLeft", {-1.0f, 0.0f}},
     {"Right", {1.0f, 0.0f}},
     {"D", {1.0f, 0.0f}},
+    {"PadRight", {1.0f, 0.0f}},
 }};
+
+// The keys that move the focus, as screen directions (y down).
+constexpr std::array<StickKey, 8> kFocusKeys = {{
+    {"Up", {0.0f, -1.0f}},
+    {"PadUp", {0.0f, -1.0f}},
+    {"Down", {0.0f, 1.0f}},
+    {"PadDown", {0.0f, 1.0f}},
+    {"Left", {-1.0f, 0.0f}},
+    {"PadLeft", {-1.0f, 0.0f}},
+    {"Right", {1.0f, 0.0f}},
+    {"PadRight", {1.0f, 0.0f}},
+}};
+
+// A stick pushed past this moves the focus once; it must come back inside the lower mark
+// before it moves it again.
+constexpr float kStickFocusPush = 0.6f;
+constexpr float kStickFocusRest = 0.3f;
 
 }  // namespace
 
@@ -222,6 +243,11 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
             item.uvMax = part.uvMax;
             const Button* button = owningButton(object);
             item.pressed = button != nullptr && button->pressed();
+            if (button != nullptr && button == object.getComponent<Button>()) {
+                item.focused = button->focused();
+                item.showsState = button->showsState;
+                item.selected = button->selected;
+            }
             items.push_back(item);
         }
         if (const Label* label = enabledComponent<Label>(object)) {
@@ -248,6 +274,11 @@ void Ui::sceneChanged() {
     keyHeld_.clear();
     shownPressed_.clear();
     tappedThisFrame_.clear();
+    shownSince_.clear();
+    clock_ = 0.0;
+    focused_ = nullptr;
+    focusShown_ = false;
+    stickReady_ = true;
 }
 
 bool Ui::heldByFinger(const Joystick* joystick) const {
@@ -255,8 +286,10 @@ bool Ui::heldByFinger(const Joystick* joystick) const {
                        [joystick](const auto& entry) { return entry.second.joystick == joystick; });
 }
 
-void Ui::dispatch(Scene& scene, Input& input) {
+void Ui::dispatch(Scene& scene, Input& input, float realSeconds) {
     const UiScreen screen = uiScreen(input);
+    clock_ += std::max(realSeconds, 0.0f);
+    trackDelayedPanels(scene);
     letGoOfHiddenJoysticks();
     for (const TouchEvent& touch : input.touches()) {
         switch (touch.phase) {
@@ -274,7 +307,143 @@ void Ui::dispatch(Scene& scene, Input& input) {
         letGoOfHiddenJoysticks();
     }
     driveJoysticksFromKeys(scene, input);
+    moveFocus(scene, input, screen);
     showPressedButtons();
+}
+
+void Ui::trackDelayedPanels(Scene& scene) {
+    for (const Panel* panel : scene.componentsOfType<Panel>()) {
+        if (panel->inputDelay <= 0.0f) continue;
+        if (isShown(*panel)) {
+            shownSince_.try_emplace(panel, clock_);
+        } else {
+            shownSince_.erase(panel);
+        }
+    }
+}
+
+bool Ui::armed(const Button& button) const {
+    for (const GameObject* at = &button.gameObject(); at != nullptr; at = at->parent()) {
+        const Panel* panel = enabledComponent<Panel>(*at);
+        if (panel == nullptr || panel->inputDelay <= 0.0f) continue;
+        const auto since = shownSince_.find(panel);
+        // Not seen shown yet: it came up in this frame's handlers.
+        if (since == shownSince_.end() || clock_ - since->second < panel->inputDelay) return false;
+    }
+    return true;
+}
+
+// Whether a tap at the button's centre would tap it: shown, usable and not under anything.
+bool Ui::reachable(const Scene& scene, const Button& button, const UiScreen& screen) const {
+    if (!button.interactable || !isShown(button)) return false;
+    const ScreenRect rect = screenRect(button.gameObject(), screen);
+    return hitTest(scene, rect.centre(), screen).button == &button;
+}
+
+void Ui::pressButton(Button& button) {
+    tappedThisFrame_.push_back(&button);
+    button.click();
+}
+
+void Ui::setFocus(Button* button) {
+    if (focused_ != nullptr) focused_->setFocused(false);
+    focused_ = button;
+    if (focused_ != nullptr) focused_->setFocused(focusShown_);
+}
+
+bool Ui::pressKeyBoundButton(Scene& scene, const Input& input, const UiScreen& screen) {
+    for (Button* button : scene.componentsOfType<Button>()) {
+        if (button->keys.empty() || !button->enabled()) continue;
+        const bool keyed =
+            std::any_of(button->keys.begin(), button->keys.end(),
+                        [&input](const std::string& key) { return input.keyDown(key); });
+        if (!keyed || !reachable(scene, *button, screen) || !armed(*button)) continue;
+        pressButton(*button);
+        return true;
+    }
+    return false;
+}
+
+void Ui::moveFocus(Scene& scene, const Input& input, const UiScreen& screen) {
+    const auto joysticks = scene.componentsOfType<Joystick>();
+    const bool steering = std::any_of(joysticks.begin(), joysticks.end(),
+                                      [](const Joystick* joystick) { return isShown(*joystick); });
+
+    // The direction pushed this frame, in screen terms (y down).
+    Vec2 push(0.0f);
+    for (const StickKey& key : kFocusKeys) {
+        if (input.keyDown(key.name)) push = key.direction;
+    }
+    const Vec2 stick = input.padStick();
+    const float reach = std::max(std::abs(stick.x), std::abs(stick.y));
+    if (reach < kStickFocusRest) stickReady_ = true;
+    if (stickReady_ && reach >= kStickFocusPush) {
+        stickReady_ = false;
+        push = std::abs(stick.x) >= std::abs(stick.y) ? Vec2(stick.x > 0.0f ? 1.0f : -1.0f, 0.0f)
+                                                      : Vec2(0.0f, stick.y > 0.0f ? -1.0f : 1.0f);
+    }
+    const bool enter = input.keyDown("Enter") || input.keyDown("PadSouth");
+
+    if (steering) {
+        setFocus(nullptr);
+        focusShown_ = false;
+        pressKeyBoundButton(scene, input, screen);
+        return;
+    }
+    if (push != Vec2(0.0f) || enter) {
+        if (!focusShown_ && focused_ != nullptr) focused_->setFocused(true);
+        focusShown_ = true;
+    }
+
+    // The candidates, in drawing order, only when they are needed.
+    std::vector<Button*> candidates;
+    const auto gather = [&] {
+        if (!candidates.empty()) return;
+        walkShown(scene, screen, [&](const GameObject& object, const ScreenRect&, float) {
+            Button* button = object.getComponent<Button>();
+            if (button != nullptr && button->enabled() && reachable(scene, *button, screen)) {
+                candidates.push_back(button);
+            }
+        });
+    };
+    if (focused_ != nullptr && !reachable(scene, *focused_, screen)) {
+        setFocus(nullptr);
+        if (focusShown_) {
+            gather();
+            if (!candidates.empty()) setFocus(candidates.front());
+        }
+    }
+
+    bool pressed = false;
+    if (focusShown_ && (push != Vec2(0.0f) || enter)) {
+        if (focused_ == nullptr) {
+            // The first push shows where the focus is; it does not move or press yet.
+            gather();
+            if (!candidates.empty()) setFocus(candidates.front());
+        } else if (push != Vec2(0.0f)) {
+            gather();
+            const Vec2 from = screenRect(focused_->gameObject(), screen).centre();
+            Button* best = nullptr;
+            float bestScore = 0.0f;
+            for (Button* candidate : candidates) {
+                if (candidate == focused_) continue;
+                const Vec2 offset = screenRect(candidate->gameObject(), screen).centre() - from;
+                const float along = glm::dot(offset, push);
+                if (along <= 1.0f) continue;
+                const float across = std::abs(offset.x * push.y - offset.y * push.x);
+                const float score = along + 2.0f * across;
+                if (best == nullptr || score < bestScore) {
+                    best = candidate;
+                    bestScore = score;
+                }
+            }
+            if (best != nullptr) setFocus(best);
+        } else if (armed(*focused_)) {
+            pressButton(*focused_);
+            pressed = true;
+        }
+    }
+    if (!pressed) pressKeyBoundButton(scene, input, screen);
 }
 
 void Ui::letGoOfHiddenJoysticks() {
@@ -303,8 +472,11 @@ void Ui::fingerDown(Scene& scene, int id, Vec2 position, const UiScreen& screen)
     // A second "down" of a finger we follow means the host lost its lift: end the old touch
     // without a tap, then start afresh.
     cancelFinger(id);
+    focusShown_ = false;
+    if (focused_ != nullptr) focused_->setFocused(false);
     const Hit hit = hitTest(scene, position, screen);
-    Finger finger{hit.button, nullptr};
+    // A button that is not taking taps yet (its panel has only just come up) is not landed on.
+    Finger finger{hit.button != nullptr && armed(*hit.button) ? hit.button : nullptr, nullptr};
     if (Joystick* joystick = hit.joystick) {
         if (!heldByFinger(joystick)) {
             finger.joystick = joystick;
@@ -345,12 +517,14 @@ void Ui::fingerUp(Scene& scene, int id, Vec2 position, const UiScreen& screen) {
 }
 
 void Ui::driveJoysticksFromKeys(Scene& scene, const Input& input) {
-    if (!anyStickKeyHeld(input)) {
+    const Vec2 stick = input.padStick();
+    const bool stickPushed = stick != Vec2(0.0f);
+    if (!anyStickKeyHeld(input) && !stickPushed) {
         const std::vector<Joystick*> held = std::exchange(keyHeld_, {});
         for (Joystick* joystick : held) release(*joystick);
         return;
     }
-    const Vec2 deflection = keyDeflection(input);
+    const Vec2 deflection = stickPushed ? stick : keyDeflection(input);
     for (Joystick* joystick : scene.componentsOfType<Joystick>()) {
         if (!isShown(*joystick) || heldByFinger(joystick)) continue;
         if (std::find(keyHeld_.begin(), keyHeld_.end(), joystick) == keyHeld_.end()) {

@@ -16,9 +16,23 @@
 // releases it when it lifts. Each finger is followed on its own, so one thumb can hold the
 // stick while another taps a button.
 //
-// Keys. The arrow keys and W, A, S, D drive every shown joystick that no finger holds, as a
-// stick: the first key down presses it, the keys held give its deflection, and the last key up
-// releases it.
+// Keys and gamepads. The arrow keys, W, A, S, D and the gamepad's d-pad drive every shown
+// joystick that no finger holds, as a stick: the first key down presses it, the keys held give
+// its deflection, and the last key up releases it. The gamepad's left stick does the same, and
+// wins over the keys while it is pushed.
+//
+// A key pressed while a button that lists it in its `keys` is shown presses that button, as a
+// tap would: Escape and the gamepad's Start on Pause, Escape and East on a Back button. One
+// button per frame, so a key that pauses does not also resume in the same frame.
+//
+// Focus. While no joystick is shown (the menu, a pause or outcome panel), the arrows, the d-pad
+// and the left stick move a focus among the buttons a tap could reach, to the nearest one in
+// the pushed direction, and Enter or the gamepad's South button presses the focused one. The
+// first push only shows the focus, on the first such button in drawing order; the focus moves
+// on to the first button of whatever replaces its own, and a finger going down hides it.
+//
+// A button under a panel with an input delay (Panel.h) takes no taps and no key presses until
+// the panel has been shown for that long; a finger that went down on it too early taps nothing.
 //
 // A joystick that stops being shown (its object deactivated, as a pause or the end of a level
 // does) lets go at once: it is no longer held and its stick goes back to the centre, with no
@@ -38,6 +52,7 @@ class GameObject;
 class Input;
 class Joystick;
 class Label;
+class Panel;
 class Scene;
 class Sprite;
 
@@ -85,6 +100,10 @@ struct UiDrawItem {
     Vec2 uvMin{0.0f};
     Vec2 uvMax{1.0f};
     bool pressed = false;
+    // For a button's own sprite: it has the focus; it shows a setting, and whether that is on.
+    bool focused = false;
+    bool showsState = false;
+    bool selected = false;
 
     // Label: the component and its line height in screen pixels (labelFontPx).
     const Label* label = nullptr;
@@ -113,9 +132,13 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen);
 // dispatch() in the input phase of every frame and sceneChanged() whenever it installs a scene.
 class Ui {
 public:
-    void dispatch(Scene& scene, Input& input);
+    // `realSeconds`: the real time since the previous frame (input delays run while paused).
+    void dispatch(Scene& scene, Input& input, float realSeconds);
     // Forgets every finger and key hold: they belonged to the scene that has gone.
     void sceneChanged();
+
+    // The button that has the keyboard and gamepad focus, or null.
+    const Button* focusedButton() const { return focused_; }
 
 private:
     // What a finger went down on.
@@ -124,14 +147,27 @@ private:
         Joystick* joystick = nullptr;  // held while the finger is down
     };
 
-    void fingerDown(Scene& scene, int id, Vec2 position, const UiScreen& screenPx);
-    void fingerMove(int id, Vec2 position, const UiScreen& screenPx);
-    void fingerUp(Scene& scene, int id, Vec2 position, const UiScreen& screenPx);
+    void fingerDown(Scene& scene, int id, Vec2 position, const UiScreen& screen);
+    void fingerMove(int id, Vec2 position, const UiScreen& screen);
+    void fingerUp(Scene& scene, int id, Vec2 position, const UiScreen& screen);
     void cancelFinger(int id);
     void letGoOfHiddenJoysticks();
     void driveJoysticksFromKeys(Scene& scene, const Input& input);
     void showPressedButtons();
     bool heldByFinger(const Joystick* joystick) const;
+    void trackDelayedPanels(Scene& scene);
+    bool armed(const Button& button) const;
+    bool reachable(const Scene& scene, const Button& button, const UiScreen& screen) const;
+    bool pressKeyBoundButton(Scene& scene, const Input& input, const UiScreen& screen);
+    void moveFocus(Scene& scene, const Input& input, const UiScreen& screen);
+    void setFocus(Button* button);
+    void pressButton(Button& button);
+
+    double clock_ = 0.0;                         // real seconds since the scene came
+    std::map<const Panel*, double> shownSince_;  // delayed panels being shown, and since when
+    Button* focused_ = nullptr;
+    bool focusShown_ = false;  // the keys or a gamepad are in use, so the focus is shown
+    bool stickReady_ = true;   // the stick has come back to rest since it last moved the focus
 
     std::map<int, Finger> fingers_;
     std::vector<Joystick*> keyHeld_;  // joysticks the keys are holding

@@ -25,6 +25,7 @@
 #include "frontend/gdprdialog.h"
 #include "level/EndOfGame.h"
 #include "level/GamePlay.h"
+#include "level/SoundButtons.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -75,6 +76,7 @@ void registerComponents(ComponentRegistry& registry) {
 
     // Level play.
     registry.add<GamePlay>("GamePlay");
+    registry.add<SoundButtons>("SoundButtons");
     registry.add<EndOfGame>("EndOfGame");
 
     // The crocodile.

@@ -1,8 +1,9 @@
 // The desktop window. Its events go to the game through HostInput, which holds the rules the
-// browser page shares (the mouse is touch 0, fingers are touches of their own, keys by name,
-// losing focus or pressing Escape pauses a level being played, as a phone pauses a game that
-// goes to the background). All positions are in drawable pixels, which on a high-density screen
-// are more than the window's points.
+// browser page shares (the mouse is touch 0, fingers are touches of their own, keys and gamepad
+// buttons by name, losing focus pauses a level being played, as a phone pauses a game that goes
+// to the background). Gamepads come through the game-controller layer, so every pad reads by
+// the place of its buttons. All positions are in drawable pixels, which on a high-density
+// screen are more than the window's points.
 #include "desktop/DesktopHost.h"
 
 #include <GLES3/gl3.h>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -146,7 +148,16 @@ private:
 // Turns the window's events into the game's input, and notices the player leaving.
 class EventPump {
 public:
-    EventPump(Window& window, Engine& engine) : window_(window), input_(engine) {}
+    EventPump(Window& window, Engine& engine) : window_(window), input_(engine) {
+        // Gamepads are welcome but not needed: without the subsystem there are none.
+        padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+    ~EventPump() {
+        for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+        if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
 
     // Handles every waiting event. False once the window has been closed.
     bool pump() {
@@ -155,6 +166,13 @@ public:
             if (!handle(event)) return false;
         }
         return true;
+    }
+
+    // A short buzz on every gamepad that can, as a phone vibrates.
+    void rumble(int milliseconds) {
+        for (const auto& [id, pad] : pads_) {
+            SDL_GameControllerRumble(pad, 0x5000, 0xC000, static_cast<Uint32>(milliseconds));
+        }
     }
 
     void resized() {
@@ -201,6 +219,35 @@ private:
                 input_.key(gameKeyFromDesktop(SDL_GetKeyName(event.key.keysym.sym)),
                            event.type == SDL_KEYDOWN, event.key.repeat != 0);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (const auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_.erase(it);
+                    stick_ = Vec2(0.0f);
+                    input_.padGone();
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                input_.padButton(gamePadButtonFromDesktop(SDL_GameControllerGetStringForButton(
+                                     static_cast<SDL_GameControllerButton>(event.cbutton.button))),
+                                 event.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    stick_.x = static_cast<float>(event.caxis.value) / 32767.0f;
+                } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    stick_.y = static_cast<float>(event.caxis.value) / 32767.0f;
+                } else {
+                    break;
+                }
+                input_.padStick(stick_.x, stick_.y);
+                break;
             default:
                 break;
         }
@@ -231,6 +278,9 @@ private:
 
     Window& window_;
     HostInput input_;
+    bool padsReady_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    Vec2 stick_{0.0f};  // the left stick's axes as the pad last reported them
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "input/HostInput.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/Engine.h"
 #include "input/HostRules.h"
@@ -9,7 +12,7 @@
 namespace rb {
 namespace {
 
-constexpr std::array<HostKey, 11> kKeys = {{
+constexpr std::array<HostKey, 14> kKeys = {{
     {"Up", "Up", "ArrowUp"},
     {"Down", "Down", "ArrowDown"},
     {"Left", "Left", "ArrowLeft"},
@@ -21,7 +24,25 @@ constexpr std::array<HostKey, 11> kKeys = {{
     {"Space", "Space", "Space"},
     {"LeftShift", "Left Shift", "ShiftLeft"},
     {"Escape", "Escape", "Escape"},
+    {"Enter", "Return", "Enter"},
+    {"Enter", "Keypad Enter", "NumpadEnter"},
+    {"P", "P", "KeyP"},
 }};
+
+constexpr std::array<HostPadButton, 10> kPadButtons = {{
+    {"South", "a", 0},
+    {"East", "b", 1},
+    {"West", "x", 2},
+    {"North", "y", 3},
+    {"Back", "back", 8},
+    {"Start", "start", 9},
+    {"Up", "dpup", 12},
+    {"Down", "dpdown", 13},
+    {"Left", "dpleft", 14},
+    {"Right", "dpright", 15},
+}};
+
+std::string padKey(const char* gameName) { return std::string("Pad") + gameName; }
 
 template <typename Column>
 const char* gameKey(const char* hostName, Column column) {
@@ -35,6 +56,32 @@ const char* gameKey(const char* hostName, Column column) {
 }  // namespace
 
 std::span<const HostKey> hostKeys() { return kKeys; }
+
+std::span<const HostPadButton> hostPadButtons() { return kPadButtons; }
+
+const char* gamePadButtonFromDesktop(const char* desktopName) {
+    if (desktopName == nullptr) return nullptr;
+    for (const HostPadButton& button : kPadButtons) {
+        if (std::strcmp(button.desktop, desktopName) == 0) return button.game;
+    }
+    return nullptr;
+}
+
+const char* gamePadButtonFromBrowser(int index) {
+    for (const HostPadButton& button : kPadButtons) {
+        if (button.browser == index) return button.game;
+    }
+    return nullptr;
+}
+
+Vec2 padStickFromAxes(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return Vec2(0.0f);
+    Vec2 stick(std::clamp(x, -1.0f, 1.0f), -std::clamp(y, -1.0f, 1.0f));
+    const float length = glm::length(stick);
+    if (length <= kPadDeadZone) return Vec2(0.0f);
+    const float reach = std::min((length - kPadDeadZone) / (1.0f - kPadDeadZone), 1.0f);
+    return stick * (reach / length);
+}
 
 const char* gameKeyFromDesktop(const char* desktopName) {
     return gameKey(desktopName, &HostKey::desktop);
@@ -59,7 +106,18 @@ void HostInput::screenResized(int widthPx, int heightPx, float density, SafeInse
 void HostInput::key(const char* gameName, bool down, bool repeat) {
     if (gameName == nullptr) return;
     input_.setKey(gameName, down);
-    if (down && !repeat && std::strcmp(gameName, "Escape") == 0) pauseLevel_();
+}
+
+void HostInput::padButton(const char* gameName, bool down) {
+    if (gameName == nullptr) return;
+    input_.setKey(padKey(gameName), down);
+}
+
+void HostInput::padStick(float x, float y) { input_.setPadStick(padStickFromAxes(x, y)); }
+
+void HostInput::padGone() {
+    for (const HostPadButton& button : kPadButtons) input_.setKey(padKey(button.game), false);
+    input_.setPadStick(Vec2(0.0f));
 }
 
 void HostInput::mouseDown(Vec2 at) {
@@ -100,6 +158,7 @@ void HostInput::fingerUp(std::int64_t device, std::int64_t finger, Vec2 at) {
 
 void HostInput::leave() {
     for (const HostKey& key : kKeys) input_.setKey(key.game, false);
+    padGone();
     mouseUp(kNowhere);
     for (const auto& [key, id] : fingers_) touch(id, TouchPhase::Up, kNowhere);
     fingers_.clear();

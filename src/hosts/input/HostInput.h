@@ -31,6 +31,25 @@ std::span<const HostKey> hostKeys();
 const char* gameKeyFromDesktop(const char* desktopName);
 const char* gameKeyFromBrowser(const char* browserCode);
 
+// A gamepad button the game reads: its name in the game (the key "Pad" + name, core/Input.h),
+// the desktop's name for it (the window library's game-controller name, by the button's place
+// on the pad) and its index in the browser's standard gamepad layout.
+struct HostPadButton {
+    const char* game;
+    const char* desktop;
+    int browser;
+};
+
+std::span<const HostPadButton> hostPadButtons();
+const char* gamePadButtonFromDesktop(const char* desktopName);
+const char* gamePadButtonFromBrowser(int index);
+
+// A stick within this of its centre reads as resting: worn sticks never quite come back.
+inline constexpr float kPadDeadZone = 0.2f;
+// A stick's two axes as hosts report them (-1 to 1, right and down positive) as the game reads
+// them: up positive, (0, 0) inside the dead zone, and from there out to 1 at the rim.
+Vec2 padStickFromAxes(float x, float y);
+
 class HostInput {
 public:
     // The mouse is touch 0; fingers get ids from 1 up.
@@ -39,7 +58,7 @@ public:
     // the button it happened to rest on.
     static constexpr Vec2 kNowhere{-1.0f, -1.0f};
 
-    // `pauseLevel` is called whenever the player steps away or presses Escape.
+    // `pauseLevel` is called whenever the player steps away.
     HostInput(Input& input, std::function<void()> pauseLevel);
     // The game's own rule for stepping away: pause a level being played.
     explicit HostInput(Engine& engine);
@@ -49,7 +68,8 @@ public:
     void screenResized(int widthPx, int heightPx, float density = 1.0f, SafeInsets insets = {});
 
     // Keys, by the game's name (see gameKeyFrom...). `repeat` is the keyboard's own repeat
-    // of a held key. Escape going down (not a repeat) also pauses.
+    // of a held key, which changes nothing. Escape is a key like the others: the interface
+    // binds it to Pause and Resume.
     void key(const char* gameName, bool down, bool repeat);
 
     // The mouse, in pixels: its button is a touch held while down; its movement feeds the
@@ -65,11 +85,17 @@ public:
     void fingerMove(std::int64_t device, std::int64_t finger, Vec2 at);
     void fingerUp(std::int64_t device, std::int64_t finger, Vec2 at);
 
-    // A gamepad's stick and buttons join here: fed by each host, and let go of in leave() like
-    // the keys and fingers.
+    // A gamepad: its buttons by the game's name (see gamePadButtonFrom...), its left stick as
+    // the host's two axes (padStickFromAxes). The stick drives the on-screen joystick the way
+    // the keys do; Start, South and East are bound by the interface. padGone() lets go of all
+    // of it, for a gamepad unplugged while held.
+    void padButton(const char* gameName, bool down);
+    void padStick(float x, float y);
+    void padGone();
 
     // The player has stepped away (focus lost, window minimised, page hidden). Everything held
-    // is let go, since its release would never be seen, and then a level being played pauses.
+    // (keys, fingers, the gamepad) is let go, since its release would never be seen, and then a
+    // level being played pauses.
     void leave();
 
 private:

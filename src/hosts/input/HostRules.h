@@ -13,7 +13,7 @@ constexpr float kMaxFrameSeconds = 0.1f;
 // kMaxFrameSeconds.
 float clampFrameSeconds(double realSeconds);
 
-// The player has stepped away (the window lost focus, the page was hidden, Escape was pressed):
+// The player has stepped away (the window lost focus, the page was hidden):
 // a level that is being played pauses through its own pause button's handler, so it looks and
 // sounds exactly as if the button had been tapped. Nothing happens in the menu, while already
 // paused, or once the level has been won or lost. Returns whether the level was paused.

@@ -1,5 +1,6 @@
 #include "runner/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -9,7 +10,9 @@
 #include "core/Fields.h"
 #include "core/Log.h"
 #include "core/SceneLoader.h"
+#include "input/HostInput.h"
 #include "level/GameFlags.h"
+#include "physics/Physics.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "ui/Button.h"
@@ -339,6 +342,54 @@ Json key(Game& game, const Json& command) {
     return nullptr;
 }
 
+// A gamepad, through the same layer as the window's and the page's: buttons by name, the left
+// stick as [x, y] from -1 to 1, right and up positive, with the hosts' dead zone.
+Json pad(Game& game, const Json& command) {
+    if (!command.contains("button") && !command.contains("stick")) {
+        throw CommandError("\"pad\" takes a \"button\" with \"held\", a \"stick\", or both");
+    }
+    HostInput host(game.engine().input(), [] {});
+    if (command.contains("button")) {
+        const std::string name = requiredText(command, "button");
+        const auto& buttons = hostPadButtons();
+        const auto known = std::find_if(buttons.begin(), buttons.end(),
+                                        [&name](const HostPadButton& b) { return name == b.game; });
+        if (known == buttons.end()) {
+            throw CommandError("no gamepad button \"" + name +
+                               "\" (South, East, West, North, Back, Start, Up, Down, Left, Right)");
+        }
+        const Json& held = required(command, "held");
+        if (!held.is_boolean()) throw CommandError("\"held\" must be true or false");
+        host.padButton(known->game, held.get<bool>());
+    }
+    if (command.contains("stick")) {
+        const Json& v = command["stick"];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            throw CommandError("\"stick\" must be [x, y]");
+        }
+        host.padStick(v[0].get<float>(), -v[1].get<float>());  // hosts report y down
+    }
+    return nullptr;
+}
+
+// The button the keys and a gamepad have put the focus on, while it shows; null otherwise.
+Json focus(Game& game, const Json&) {
+    const Button* focused = game.engine().ui().focusedButton();
+    if (focused == nullptr || !focused->focused()) return nullptr;
+    return game.engine().scene().referenceName(focused->gameObject());
+}
+
+// The line test the game's cameras use: the first collider (or the ground) in the way.
+Json raycast(Game& game, const Json& command) {
+    Engine& engine = game.engine();
+    RaycastHit hit;
+    if (!engine.physics().raycast(engine.scene(), vec3Argument(command, "from"),
+                                  vec3Argument(command, "to"), hit)) {
+        return nullptr;
+    }
+    return Json{{"object", engine.scene().referenceName(*hit.object)}, {"point", vec3(hit.point)}};
+}
+
 Json rect(Game& game, const Json& command) {
     const GameObject& target = object(game, command);
     const UiScreen screen = uiScreen(game.engine().input());
@@ -478,6 +529,9 @@ constexpr Command kCommands[] = {
     {"tap", tap},
     {"touch", touch},
     {"key", key},
+    {"pad", pad},
+    {"focus", focus},
+    {"raycast", raycast},
     {"rect", rect},
     {"hit", hit},
     {"find", find},

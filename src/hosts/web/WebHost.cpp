@@ -5,14 +5,17 @@
 //
 // Touches are in the canvas's CSS pixels times the device pixel ratio, so they match the
 // drawing buffer, whose size follows the canvas's on-screen size on every resize and rotation.
+// Gamepads in the browser's standard layout are read once a frame.
 #include "web/WebHost.h"
 
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +103,9 @@ struct WebGame {
     int heightPx = 1;
     std::map<std::string, int> savedSettings;
     std::string answer;  // the last command's answer, kept alive for the caller
+    // The gamepads as the last frame saw them: buttons by standard index, the left stick.
+    std::array<bool, 17> padButtons{};
+    Vec2 padAxes{0.0f};
 };
 
 std::unique_ptr<WebGame> web;
@@ -217,6 +223,37 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+// The browser reports gamepads only when asked: once a frame, every pad in the standard layout
+// is read, and whatever changed since the last frame goes to the game. Two pads act as one.
+void pollGamepads() {
+    WebGame& w = *web;
+    std::array<bool, 17> buttons{};
+    Vec2 axes(0.0f);
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int count = emscripten_get_num_gamepads();
+        for (int i = 0; i < count; ++i) {
+            EmscriptenGamepadEvent pad;
+            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
+            if (!pad.connected || std::strcmp(pad.mapping, "standard") != 0) continue;
+            for (int b = 0; b < pad.numButtons && b < static_cast<int>(buttons.size()); ++b) {
+                buttons[b] = buttons[b] || pad.digitalButton[b] != 0;
+            }
+            if (pad.numAxes >= 2) {
+                const Vec2 stick(static_cast<float>(pad.axis[0]), static_cast<float>(pad.axis[1]));
+                if (glm::length(stick) > glm::length(axes)) axes = stick;
+            }
+        }
+    }
+    for (int b = 0; b < static_cast<int>(buttons.size()); ++b) {
+        if (buttons[b] == w.padButtons[b]) continue;
+        w.input.padButton(gamePadButtonFromBrowser(b), buttons[b]);
+        if (buttons[b]) resumeSound();
+    }
+    if (axes != w.padAxes) w.input.padStick(axes.x, axes.y);
+    w.padButtons = buttons;
+    w.padAxes = axes;
+}
+
 void frame() {
     WebGame& w = *web;
     const double nowMs = emscripten_get_now();
@@ -225,6 +262,7 @@ void frame() {
     Engine& engine = w.game.engine();
     try {
         fitCanvas();
+        pollGamepads();
         engine.runFrame(clampFrameSeconds(realSeconds));
         w.sound.follow(engine.scene());
         w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
