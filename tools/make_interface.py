@@ -312,9 +312,13 @@ def hud_panel():
                     children=[{"name": "HealthBar", "components": [
                                   stretched(5), {"type": "Sprite", "colour": "#d93a2b", "blocksTouches": False,
                                                  "fillDirection": "LeftToRight"}]},
-                              label("HealthCaption", "Health", stretched(), 26)])
+                              label("HealthCaption", "Health", stretched(), 26),
+                              # Heard only while health is very low (HealthWarning).
+                              {"name": "HeartbeatSound", "components": [
+                                  {"type": "AudioSource", "clip": "heartbeat", "loop": True}]}])
+    health["components"].append({"type": "HealthWarning", "Bar": "HealthBar", "Heartbeat": "HeartbeatSound"})
     return panel("GamePlayPanel", 1, [
-        counter, health,
+        counter, health, prey_pointer(), catch_feedback(),
         button("PauseButton", "Pause", pinned((1, 1), (110, 90), (-75, -65)), [gameplay("PauseButton")], CALM, 28),
         button("SoundOffButton", "Mute", pinned((1, 1), (110, 80), (-75, -170)), [gameplay("SoundOff")], CALM, 28),
         button("SoundOnButton", "Sound", pinned((1, 1), (110, 80), (-75, -260)), [gameplay("SoundOn")], CALM, 28),
@@ -322,14 +326,44 @@ def hud_panel():
                "#e67e22", 44)])
 
 
+def prey_pointer():
+    # Placed by the PreyPointer every frame, at the screen's edge or over a far prey; the
+    # positions written here are only where they start.
+    badge = sprite("PreyMarkerBadge", pinned((0, 0), (112, 52), (640, 360)), "#06281ce6", blocks=False,
+                   children=[label("PreyMarkerDistance", "", stretched(4), 30, GOLD)])
+    tip = sprite("PreyMarkerTip", pinned((0, 0), (22, 22), (640, 314)), GOLD, blocks=False)
+    marker = {"name": "PreyMarker", "active": False, "children": [badge, tip]}
+    return {"name": "PreyPointer", "components": [
+        {"type": "PreyPointer", "Crocodile": "Crocodile", "Marker": "PreyMarker",
+         "Badge": "PreyMarkerBadge", "Tip": "PreyMarkerTip", "DistanceLabel": "PreyMarkerDistance"}],
+        "children": [marker]}
+
+
+def catch_feedback():
+    plus_one = label("CatchPlusOne", "+1", pinned((0, 0), (160, 64), (640, 400)), 52, GOLD)
+    plus_one["active"] = False
+    return {"name": "CatchFeedback", "components": [
+        {"type": "CatchFeedback", "Crocodile": "Crocodile", "MainCamera": "MainCamera",
+         "CounterCard": "CatchCounter", "CounterLabel": "EnemyesLabel", "PlusOne": "CatchPlusOne"}],
+        "children": [plus_one]}
+
+
 def outcome_panel(name, heading, text, heading_colour, buttons):
     return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
 
 
 def level_interface():
-    hint = panel("CloudeHintPanel", 0, [
-        sprite("HintCloud", pinned((0.5, 1), (780, 120), (0, -160)), "#ffffffe6", blocks=False,
-               children=[label("HintLabel", "", stretched(14), 34, TEXT_DARK)])])
+    # A banner hanging under the health bar, clear of the crocodile and the prey ahead of it.
+    boat_line = label("HintBoatLine", "Ram the boats to reach their passengers!",
+                      pinned((0.5, 1), (880, 36), (0, -74)), 26, TEXT_DARK)
+    boat_line["active"] = False
+    banner = sprite("HintCloud", {"type": "UiRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                  "offsetMin": [-460, -134], "offsetMax": [460, -78]},
+                    "#ffffffe6", blocks=False,
+                    children=[label("HintLabel", "", pinned((0.5, 1), (880, 44), (0, -28)), 28, TEXT_DARK),
+                              boat_line])
+    banner["components"].append({"type": "HintBanner", "BoatLine": "HintBoatLine"})
+    hint = panel("CloudeHintPanel", 0, [banner])
     coming_soon = panel("CommingSoonPanel", 0, [
         label("LevelCommingSoonLabel", "More levels are coming soon!", pinned((0.5, 0.5), (900, 100)), 56, GOLD)],
         backdrop=DIM)
@@ -344,10 +378,15 @@ def level_interface():
         ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
         ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
         ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
+    # The time the level took and the health left, under the card's text.
+    result = label("LaveledSuccessResult", "", pinned((0.5, 1), (780, 44), (0, -250)), 30, GOLD)
+    result["components"].append({"type": "LevelResult", "ResultLabel": "LaveledSuccessResult"})
+    success["children"][0]["children"].append(result)
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,
          "onPress": call("Crocodile", "Crocodile", "Joystickpressed"),
-         "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")}]}
+         "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")},
+        {"type": "RestingStick"}]}
     root = {"name": "InterfaceCamera", "components": [
         {"type": "GamePlay", "CrocodileforchangeTexture": "CrocodileSkin",
          "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],

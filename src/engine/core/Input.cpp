@@ -9,6 +9,12 @@ void Input::setScreenSize(int width, int height) {
     height_ = height > 0 ? height : 1;
 }
 
+int Input::takeVibration() { return std::exchange(vibrationMs_, 0); }
+
+void Input::requestVibration(int milliseconds) {
+    if (milliseconds > vibrationMs_) vibrationMs_ = milliseconds;
+}
+
 void Input::pushTouch(const TouchEvent& event) { queuedTouches_.push_back(event); }
 
 void Input::setKey(const std::string& key, bool held) {

@@ -29,6 +29,9 @@ public:
     void pushTouch(const TouchEvent& event);
     void setKey(const std::string& key, bool held);
     void addPointerMotion(Vec2 pixels);
+    // The longest vibration the game asked for since the last call, in milliseconds; 0 for
+    // none. A host that can shake the device (a phone, a gamepad) does so for that long.
+    int takeVibration();
     // Called by the engine at the start of each frame: moves this frame's events in.
     void beginFrame();
 
@@ -45,6 +48,8 @@ public:
     // afresh in every frame's updates; a name that no control supplies reads 0.
     void setOnScreenAxis(const std::string& name, float value) { onScreenAxes_[name] = value; }
     float onScreenAxis(const std::string& name) const;
+    // Asks the host for a short buzz of the device, where it has one.
+    void requestVibration(int milliseconds);
 
 private:
     int width_ = 1280;
@@ -57,6 +62,7 @@ private:
     Vec2 queuedMotion_{0.0f};
     Vec2 frameMotion_{0.0f};
     std::map<std::string, float> onScreenAxes_;
+    int vibrationMs_ = 0;
 };
 
 }  // namespace rb

@@ -48,7 +48,8 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("centre", &Joystick::centre)
         .field("radius", &Joystick::radius)
         .field("deflection", &Joystick::deflection)
-        .field("held", &Joystick::held);
+        .field("held", &Joystick::held)
+        .field("restProgress", &Joystick::restProgress);
     d.nestedField("horizontalEnabled", &Joystick::horizontal, &JoystickAxis::enabled)
         .nestedField("horizontalSpeed", &Joystick::horizontal, &JoystickAxis::speed)
         .nestedField("verticalEnabled", &Joystick::vertical, &JoystickAxis::enabled)

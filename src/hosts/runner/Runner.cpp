@@ -1,5 +1,6 @@
 #include "runner/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/UiRect.h"
+#include "view/Camera.h"
 
 namespace rb {
 namespace {
@@ -100,6 +102,34 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
             *target = value.get<T>();
         },
         flag.value);
+}
+
+// Where an object appears on the current screen through the main camera, as the player sees
+// it: pixels from the top left (like `rect`), whether it is in view, and how far it is from the
+// crocodile. Something behind the camera is answered with the point on the screen's edge on the
+// side it lies, where a player would turn to find it.
+Json projectCommand(Engine& engine, const GameObject& target) {
+    const Camera* camera = mainCamera(engine.scene());
+    if (camera == nullptr) throw CommandError("the scene has no main camera");
+    const Vec2 screen(static_cast<float>(engine.input().screenWidth()),
+                      static_cast<float>(engine.input().screenHeight()));
+    const Vec3 at = target.position();
+    const ScreenPoint seen = projectToScreen(*camera, at, screen);
+    Vec2 pixel = seen.pixel;
+    if (!seen.inFront) {
+        const Vec2 half = screen * 0.5f;
+        const Vec2 d = seen.direction;
+        const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f;
+        const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f;
+        pixel = half + d * std::min(tx, ty);
+    }
+    const GameObject* crocodile = engine.find("Crocodile");
+    const Vec3 from = crocodile != nullptr ? crocodile->position() : camera->eyePosition();
+    return Json{{"screen", vec2(pixel)},
+                {"inView", seen.inView},
+                {"inFront", seen.inFront},
+                {"direction", vec2(seen.direction)},
+                {"distance", floatJson(glm::length(at - from))}};
 }
 
 }  // namespace
@@ -340,6 +370,7 @@ Json Runner::dispatch(const Json& command) {
         return names;
     }
     if (verb == "inspect") return inspect(object(command));
+    if (verb == "project") return projectCommand(engine, object(command));
     // What drawing the scene now would take, counted without a GPU.
     if (verb == "render") {
         int w = engine.input().screenWidth();
@@ -367,6 +398,7 @@ Json Runner::dispatch(const Json& command) {
                     {"time", engine.time()},
                     {"frame", engine.frameCount()},
                     {"sequences", engine.scene().sequences().pending()},
+                    {"vibration", engine.input().takeVibration()},
                     {"log", engineLog().takeGameLines()},
                     {"warnings", engineLog().takeWarnings()}};
     }

@@ -1,0 +1,17 @@
+#include "hud/HintBanner.h"
+
+#include "core/Engine.h"
+#include "level/LevelCatalogue.h"
+#include "ui/UiRect.h"
+
+namespace rb {
+
+void HintBanner::start() {
+    const int scene = engine().sceneIndex();
+    const bool boats = scene >= boatsFromLevel && scene <= kLastLevel;
+    BoatLine->setActive(boats);
+    // The banner hangs from its top edge; the second line makes it reach further down.
+    if (boats) needComponent<UiRect>(gameObject(), "UiRect").offsetMin.y -= lineHeight;
+}
+
+}  // namespace rb
