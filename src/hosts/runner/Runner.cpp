@@ -105,7 +105,8 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
 }
 
 // Where an object appears on the current screen through the main camera, as the player sees
-// it: pixels from the top left (like `rect`), whether it is in view, and how far it is from the
+// it: pixels from the top left (like `rect`), whether it is in view (on the screen and shown:
+// a passenger still hidden in its boat is not), and how far it is from the
 // crocodile. Something behind the camera is answered with the point on the screen's edge on the
 // side it lies, where a player would turn to find it.
 Json projectCommand(Engine& engine, const GameObject& target) {
@@ -126,7 +127,7 @@ Json projectCommand(Engine& engine, const GameObject& target) {
     const GameObject* crocodile = engine.find("Crocodile");
     const Vec3 from = crocodile != nullptr ? crocodile->position() : camera->eyePosition();
     return Json{{"screen", vec2(pixel)},
-                {"inView", seen.inView},
+                {"inView", seen.inView && target.activeInHierarchy()},
                 {"inFront", seen.inFront},
                 {"direction", vec2(seen.direction)},
                 {"distance", floatJson(glm::length(at - from))}};
