@@ -262,6 +262,24 @@ std::vector<double> click() {
     return track.samples;
 }
 
+// A heart beating fast, heard when the crocodile is starving: a low "lub" and a softer "dub"
+// a moment later, about eighty beats a minute, looping without a seam.
+std::vector<double> heartbeat() {
+    Track track(0.75, true);
+    Noise noise(0x5eed0005u);
+    BandPass thud(90.0, 0.9);
+    const auto beat = [&](double loudness, double hz) {
+        return [&, loudness, hz](double t) {
+            const double body = std::sin(2.0 * kPi * (hz - 18.0 * t / 0.14) * t);
+            const double swell = std::min(1.0, t / 0.012) * std::exp(-t * 28.0);
+            return loudness * swell * (0.85 * body + 0.3 * thud.process(noise.next()));
+        };
+    };
+    track.add(0.0, 0.18, beat(1.0, 58.0));
+    track.add(0.19, 0.18, beat(0.65, 50.0));
+    return track.samples;
+}
+
 struct Recipe {
     const char* name;
     std::vector<double> (*make)();
@@ -269,11 +287,12 @@ struct Recipe {
 };
 
 // The game's sounds by the names its scenes give them.
-constexpr std::array<Recipe, 4> kRecipes = {
+constexpr std::array<Recipe, 5> kRecipes = {
     Recipe{"music", &music, 0.55},
     Recipe{"crying", &crying, 0.60},
     Recipe{"bite", &bite, 0.90},
     Recipe{"click", &click, 0.45},
+    Recipe{"heartbeat", &heartbeat, 0.85},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game's sounds, made by code at start-up rather than read from files: the river music
-// loop, the humans' crying, the crocodile's bite and the interface click. Each is 16-bit mono
-// PCM. The table of clips in Synth.cpp is the one place a sound's name is tied to its recipe.
+// loop, the humans' crying, the crocodile's bite, the interface click and the starving
+// crocodile's heartbeat. Each is 16-bit mono PCM. The table of clips in Synth.cpp is the one
+// place a sound's name is tied to its recipe.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ struct SoundClip {
 // The clip of that name, or an empty clip for a name the game has no recipe for.
 SoundClip synthesizeClip(std::string_view name);
 
-// The names there are recipes for ("music", "crying", "bite", "click").
+// The names there are recipes for ("music", "crying", "bite", "click", "heartbeat").
 std::vector<std::string> synthesizedClipNames();
 
 }  // namespace rb
