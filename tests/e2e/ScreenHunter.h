@@ -163,8 +163,8 @@ private:
         const double crocX = croc["screen"][0].get<double>();
         const double halfWidth = p_.screen().w * 0.5;
         for (const std::string& name : names_) {
-            const nlohmann::json seen = p_.run().answer(R"({"do":"project","object":")" + name +
-                                                        "\"}");
+            const nlohmann::json seen =
+                p_.run().answer(R"({"do":"project","object":")" + name + "\"}");
             if (!seen["ok"].get<bool>() || !seen["value"]["inView"].get<bool>()) continue;
             const double distance = seen["value"]["distance"].get<double>();
             if (best.seen && distance >= best.distance) continue;

@@ -46,8 +46,7 @@ TEST(CatchFeedback, TheCounterPulsesAPlusOneRisesThePictureShakesAndTheDeviceBuz
     EXPECT_EQ(player.text("CatchPlusOne"), "+1");
     // It rises from the crocodile: above where the crocodile is drawn, and higher as it goes.
     const float crocY = hunt(R"({"do":"project","object":"Crocodile"})")["screen"][1].get<float>();
-    const float firstY =
-        hunt(R"({"do":"rect","object":"CatchPlusOne"})")["centre"][1].get<float>();
+    const float firstY = hunt(R"({"do":"rect","object":"CatchPlusOne"})")["centre"][1].get<float>();
     EXPECT_LT(firstY, crocY);
     hunt.seconds(0.3);
     EXPECT_LT(hunt(R"({"do":"rect","object":"CatchPlusOne"})")["centre"][1].get<float>(), firstY);
@@ -58,8 +57,10 @@ TEST(CatchFeedback, TheCounterPulsesAPlusOneRisesThePictureShakesAndTheDeviceBuz
     EXPECT_FALSE(hunt.active("CatchPlusOne"));
     EXPECT_EQ(card.colour, restingCard);
     EXPECT_EQ(hunt.object("EnemyesLabel")->getComponent<Label>()->fontSize, restingFont);
-    EXPECT_EQ(hunt(R"({"do":"get","object":"CatchFeedback","component":"CatchFeedback","field":"catchesSeen"})"),
-              1);
+    EXPECT_EQ(
+        hunt(
+            R"({"do":"get","object":"CatchFeedback","component":"CatchFeedback","field":"catchesSeen"})"),
+        1);
 }
 
 TEST(CatchFeedback, TheThrownCrocodileWearsTheSkinOfTheModeAndThrashes) {
@@ -67,8 +68,8 @@ TEST(CatchFeedback, TheThrownCrocodileWearsTheSkinOfTheModeAndThrashes) {
          {std::pair{0, "croc_brown"}, std::pair{2, "croc_black"}, std::pair{4, "croc_red"}}) {
         SCOPED_TRACE(skin);
         HuntFixture hunt(1);
-        hunt(R"({"do":"setflag","name":"selectcrocodiletexture","value":)" +
-             std::to_string(mode) + "}");
+        hunt(R"({"do":"setflag","name":"selectcrocodiletexture","value":)" + std::to_string(mode) +
+             "}");
         hunt.load(1);
         hunt.pounceOn(hunt(R"({"do":"find","tag":"Enemy"})")[0].get<std::string>());
         GameObject* model = hunt.object("CrocodileRagdoll/Body/CrocodileRagdollModel");

@@ -58,8 +58,8 @@ struct PointerCase {
 
 TEST(PreyPointer, ShowsTheWayToTheNearestPreyUntilItIsNearAndInView) {
     const PointerCase cases[] = {
-        {"at the start of level 1, the nearest human far ahead",
-         [](HuntFixture&, Player&) {}, true, true},
+        {"at the start of level 1, the nearest human far ahead", [](HuntFixture&, Player&) {}, true,
+         true},
         {"the prey behind the crocodile", [](HuntFixture& h, Player&) { standBy(h, 20, false); },
          true, false},
         {"the prey ahead, far", [](HuntFixture& h, Player&) { standBy(h, 32, true); }, true, true},

@@ -288,10 +288,8 @@ struct Recipe {
 
 // The game's sounds by the names its scenes give them.
 constexpr std::array<Recipe, 5> kRecipes = {
-    Recipe{"music", &music, 0.55},
-    Recipe{"crying", &crying, 0.60},
-    Recipe{"bite", &bite, 0.90},
-    Recipe{"click", &click, 0.45},
+    Recipe{"music", &music, 0.55},         Recipe{"crying", &crying, 0.60},
+    Recipe{"bite", &bite, 0.90},           Recipe{"click", &click, 0.45},
     Recipe{"heartbeat", &heartbeat, 0.85},
 };
 

@@ -24,8 +24,8 @@ void HealthWarning::update() {
     // The pulse brightens the bar towards white and back.
     Sprite& bar = *Bar;
     if (pulsing) {
-        const float wave = 0.5f + 0.5f * std::sin(6.2831853f * pulsesPerSecond *
-                                                  static_cast<float>(e.time()));
+        const float wave =
+            0.5f + 0.5f * std::sin(6.2831853f * pulsesPerSecond * static_cast<float>(e.time()));
         const float lift = 0.55f * wave;
         bar.colour = Colour{barColour_.r + (1.0f - barColour_.r) * lift,
                             barColour_.g + (1.0f - barColour_.g) * lift,
