@@ -116,9 +116,14 @@ TEST(PreyPointer, ShowsTheWayToTheNearestPreyUntilItIsNearAndInView) {
             EXPECT_EQ(direction, Vec2(0.0f, 1.0f)) << "over a prey in view, pointing down at it";
             EXPECT_LT(screen.y, seen["screen"][1].get<float>());
         } else {
-            // Behind: at the bottom of the band the marker keeps to, pointing down.
+            // Behind: at the bottom of the band the marker keeps to (clear of the stick and
+            // the nitro button), pointing down.
             EXPECT_GT(direction.y, 0.5f);
-            EXPECT_GT(screen.y, kH * 0.75f);
+            const float scale = kH / 720.0f;
+            const nlohmann::json fields = pointer(hunt);
+            EXPECT_NEAR(screen.y, kH - fields["clearLowerLeft"][1].get<float>() * scale, 1.0f);
+            const nlohmann::json stick = hunt(R"({"do":"rect","object":"NitroButton"})");
+            EXPECT_LT(at(badge["max"]).y, at(stick["min"]).y);
         }
     }
 }

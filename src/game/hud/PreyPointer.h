@@ -29,9 +29,10 @@ public:
     ComponentRef<Label> DistanceLabel;
     float farDistance = 25.0f;
     // The band along each edge the marker keeps out of, in reference pixels, so it never lies
-    // over the counter, the health bar, the hint or the buttons: left and bottom, right and top.
-    Vec2 clearLowerLeft{160.0f, 70.0f};
-    Vec2 clearUpperRight{160.0f, 160.0f};
+    // over the counter, the health bar, the hint, the buttons or the stick: left and bottom,
+    // right and top.
+    Vec2 clearLowerLeft{170.0f, 290.0f};
+    Vec2 clearUpperRight{170.0f, 160.0f};
 
     // What the marker shows.
     bool shown = false;
