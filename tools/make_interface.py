@@ -354,13 +354,14 @@ def outcome_panel(name, heading, text, heading_colour, buttons):
 
 def level_interface():
     # A banner hanging under the health bar, clear of the crocodile and the prey ahead of it.
+    # It runs from the counter's card to the buttons, so it takes a little more room to the right.
     boat_line = label("HintBoatLine", "Ram the boats to reach their passengers!",
-                      pinned((0.5, 1), (880, 36), (0, -74)), 26, TEXT_DARK)
+                      pinned((0.5, 1), (860, 36), (0, -74)), 26, TEXT_DARK)
     boat_line["active"] = False
     banner = sprite("HintCloud", {"type": "UiRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
-                                  "offsetMin": [-460, -134], "offsetMax": [460, -78]},
+                                  "offsetMin": [-385, -134], "offsetMax": [495, -78]},
                     "#ffffffe6", blocks=False,
-                    children=[label("HintLabel", "", pinned((0.5, 1), (880, 44), (0, -28)), 28, TEXT_DARK),
+                    children=[label("HintLabel", "", pinned((0.5, 1), (860, 44), (0, -28)), 26, TEXT_DARK),
                               boat_line])
     banner["components"].append({"type": "HintBanner", "BoatLine": "HintBoatLine"})
     hint = panel("CloudeHintPanel", 0, [banner])
