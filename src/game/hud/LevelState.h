@@ -18,8 +18,8 @@ inline bool levelInPlay(Engine& engine, const GamePlay& level) {
     return engine.timeScale() > 0.0f && !level.LevelFailed && !level.LevelComplete;
 }
 
-// A UiRect pinned to the lower left corner of the screen, so that its centre sits at `centrePx`
-// (screen pixels, y down) and it keeps `sizeRef` (reference pixels).
+// Places an object's UiRect so that its centre sits at `centrePx` (screen pixels, y down) and it
+// keeps `sizeRef` (reference pixels), pinned to its parent's lower left corner.
 void placeAtPixel(GameObject& object, Vec2 centrePx, Vec2 sizeRef, Vec2 screenPx);
 
 }  // namespace rb
