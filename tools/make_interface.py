@@ -331,11 +331,15 @@ def prey_pointer():
     # positions written here are only where they start.
     badge = sprite("PreyMarkerBadge", pinned((0, 0), (112, 52), (640, 360)), "#06281ce6", blocks=False,
                    children=[label("PreyMarkerDistance", "", stretched(4), 30, GOLD)])
-    tip = sprite("PreyMarkerTip", pinned((0, 0), (22, 22), (640, 314)), GOLD, blocks=False)
-    marker = {"name": "PreyMarker", "active": False, "children": [badge, tip]}
+    # An arrowhead of three dots: its point and two barbs.
+    tip = [sprite("PreyMarkerTip", pinned((0, 0), (16, 16), (640, 310)), GOLD, blocks=False),
+           sprite("PreyMarkerTipLeft", pinned((0, 0), (12, 12), (625, 324)), GOLD, blocks=False),
+           sprite("PreyMarkerTipRight", pinned((0, 0), (12, 12), (655, 324)), GOLD, blocks=False)]
+    marker = {"name": "PreyMarker", "active": False, "children": [badge] + tip}
     return {"name": "PreyPointer", "components": [
         {"type": "PreyPointer", "Crocodile": "Crocodile", "Marker": "PreyMarker",
-         "Badge": "PreyMarkerBadge", "Tip": "PreyMarkerTip", "DistanceLabel": "PreyMarkerDistance"}],
+         "Badge": "PreyMarkerBadge", "Tip": "PreyMarkerTip", "TipLeft": "PreyMarkerTipLeft",
+         "TipRight": "PreyMarkerTipRight", "DistanceLabel": "PreyMarkerDistance"}],
         "children": [marker]}
 
 

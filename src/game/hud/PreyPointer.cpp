@@ -15,8 +15,12 @@ namespace {
 
 // The badge's size and how far the tip stands off its centre, in reference pixels.
 constexpr Vec2 kBadgeSize{112.0f, 52.0f};
-constexpr Vec2 kTipSize{22.0f, 22.0f};
-constexpr float kTipReach = 46.0f;
+constexpr Vec2 kTipSize{16.0f, 16.0f};
+constexpr Vec2 kBarbSize{12.0f, 12.0f};
+// Beyond the badge's edge in the direction pointed: the arrowhead's point and its barbs.
+constexpr float kTipReach = 20.0f;
+constexpr float kBarbReach = 6.0f;
+constexpr float kBarbSpread = 15.0f;
 
 bool huntable(const GameObject& object) { return object.activeInHierarchy(); }
 
@@ -85,7 +89,7 @@ void PreyPointer::lateUpdate() {
     if (seen.inView) {
         // Far but in sight: just above it, pointing down at it.
         direction = Vec2(0.0f, 1.0f);
-        screen = seen.pixel - direction * (kTipReach + kBadgeSize.y * 0.5f) * scale;
+        screen = seen.pixel - direction * (kTipReach + 16.0f + kBadgeSize.y * 0.5f) * scale;
         screen = glm::clamp(screen, inner.min, inner.max);
     } else {
         direction = seen.direction;
@@ -96,7 +100,18 @@ void PreyPointer::lateUpdate() {
     GameObject& marker = *Marker;
     marker.setActive(true);
     placeAtPixel(*Badge, screen, kBadgeSize, screenPx);
-    placeAtPixel(*Tip, screen + direction * kTipReach * scale, kTipSize, screenPx);
+    // The arrowhead stands off the badge's edge, wherever round the badge it points.
+    const Vec2 half = kBadgeSize * 0.5f;
+    const float edge =
+        std::min(std::abs(direction.x) > 1e-4f ? half.x / std::abs(direction.x) : 1e9f,
+                 std::abs(direction.y) > 1e-4f ? half.y / std::abs(direction.y) : 1e9f);
+    const Vec2 across(-direction.y, direction.x);
+    const float barbs = edge + kBarbReach;
+    placeAtPixel(*Tip, screen + direction * (edge + kTipReach) * scale, kTipSize, screenPx);
+    placeAtPixel(*TipLeft, screen + (direction * barbs + across * kBarbSpread) * scale, kBarbSize,
+                 screenPx);
+    placeAtPixel(*TipRight, screen + (direction * barbs - across * kBarbSpread) * scale, kBarbSize,
+                 screenPx);
     DistanceLabel->text = std::to_string(static_cast<int>(std::lround(distance))) + " m";
 }
 
@@ -105,6 +120,8 @@ void PreyPointer::describe(Describe<PreyPointer>& d) {
         .field("Marker", &PreyPointer::Marker)
         .field("Badge", &PreyPointer::Badge)
         .field("Tip", &PreyPointer::Tip)
+        .field("TipLeft", &PreyPointer::TipLeft)
+        .field("TipRight", &PreyPointer::TipRight)
         .field("DistanceLabel", &PreyPointer::DistanceLabel)
         .field("farDistance", &PreyPointer::farDistance)
         .field("clearLowerLeft", &PreyPointer::clearLowerLeft)

@@ -25,7 +25,10 @@ public:
     ObjectRef Crocodile;
     ObjectRef Marker;  // holds the badge and the tip; shown and hidden here
     ObjectRef Badge;   // the distance badge
-    ObjectRef Tip;     // the small dot beside the badge on the side of the prey
+    // The arrowhead beside the badge on the side of the prey: its point and its two barbs.
+    ObjectRef Tip;
+    ObjectRef TipLeft;
+    ObjectRef TipRight;
     ComponentRef<Label> DistanceLabel;
     float farDistance = 25.0f;
     // The band along each edge the marker keeps out of, in reference pixels, so it never lies
