@@ -88,8 +88,8 @@ TEST(PreyPointer, ShowsTheWayToTheNearestPreyUntilItIsNearAndInView) {
         const nlohmann::json p = pointer(hunt);
         EXPECT_EQ(p["shown"].get<bool>(), c.shown);
         EXPECT_EQ(hunt.active("PreyMarker"), c.shown) << "the marker is drawn exactly when shown";
-        if (c.shown) EXPECT_EQ(p["targetInView"].get<bool>(), c.inView);
         if (!c.shown) continue;
+        EXPECT_EQ(p["targetInView"].get<bool>(), c.inView);
 
         // What is drawn is what the fields say: the badge where `screen` is, the tip beyond it
         // along `direction`, the distance written on it.
