@@ -395,9 +395,13 @@ def hud_panel():
                     children=[{"name": "HealthBar", "components": [
                                   stretched(5), {"type": "Sprite", "colour": "#d93a2b", "blocksTouches": False,
                                                  "fillDirection": "LeftToRight"}]},
-                              label("HealthCaption", "Health", stretched(), 26)])
+                              label("HealthCaption", "Health", stretched(), 26),
+                              # Heard only while health is very low (HealthWarning).
+                              {"name": "HeartbeatSound", "components": [
+                                  {"type": "AudioSource", "clip": "heartbeat", "loop": True}]}])
+    health["components"].append({"type": "HealthWarning", "Bar": "HealthBar", "Heartbeat": "HeartbeatSound"})
     return panel("GamePlayPanel", 1, [
-        counter, health,
+        counter, health, prey_pointer(), catch_feedback(),
         button("PauseButton", "Pause", pinned((1, 1), (120, MIN_BUTTON), (-80, -70)), [gameplay("PauseButton")],
                CALM, 28, keys=PAUSE_KEYS),
         button("SoundOffButton", "Mute", pinned((1, 1), (120, MIN_BUTTON), (-80, -182)), [gameplay("SoundOff")],
@@ -409,6 +413,32 @@ def hud_panel():
         extra=[{"type": "SoundButtons", "MuteButton": "SoundOffButton", "SoundButton": "SoundOnButton"}])
 
 
+def prey_pointer():
+    # Placed by the PreyPointer every frame, at the screen's edge or over a far prey; the
+    # positions written here are only where they start.
+    badge = sprite("PreyMarkerBadge", pinned((0, 0), (112, 52), (640, 360)), "#06281ce6", blocks=False,
+                   children=[label("PreyMarkerDistance", "", stretched(4), 30, GOLD)])
+    # An arrowhead of three dots: its point and two barbs.
+    tip = [sprite("PreyMarkerTip", pinned((0, 0), (16, 16), (640, 310)), GOLD, blocks=False),
+           sprite("PreyMarkerTipLeft", pinned((0, 0), (12, 12), (625, 324)), GOLD, blocks=False),
+           sprite("PreyMarkerTipRight", pinned((0, 0), (12, 12), (655, 324)), GOLD, blocks=False)]
+    marker = {"name": "PreyMarker", "active": False, "children": [badge] + tip}
+    return {"name": "PreyPointer", "components": [
+        {"type": "PreyPointer", "Crocodile": "Crocodile", "Marker": "PreyMarker",
+         "Badge": "PreyMarkerBadge", "Tip": "PreyMarkerTip", "TipLeft": "PreyMarkerTipLeft",
+         "TipRight": "PreyMarkerTipRight", "DistanceLabel": "PreyMarkerDistance"}],
+        "children": [marker]}
+
+
+def catch_feedback():
+    plus_one = label("CatchPlusOne", "+1", pinned((0, 0), (160, 64), (640, 400)), 52, GOLD)
+    plus_one["active"] = False
+    return {"name": "CatchFeedback", "components": [
+        {"type": "CatchFeedback", "Crocodile": "Crocodile", "MainCamera": "MainCamera",
+         "CounterCard": "CatchCounter", "CounterLabel": "EnemyesLabel", "PlusOne": "CatchPlusOne"}],
+        "children": [plus_one]}
+
+
 # The outcome panels' buttons stand where no button of the pause panel or the play panel was, so
 # a tap meant for Resume or for anything the play panel showed lands on none of them; and for
 # their first moments they take no taps at all. Sideways they stand left and right of the pause
@@ -416,11 +446,11 @@ def hud_panel():
 # where the column was. Each place is from the card's lower edge, sideways and upright.
 OUTCOME_BUTTON = (220, MIN_BUTTON)
 OUTCOME_UPRIGHT_BUTTON = (210, MIN_BUTTON)
-OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 480))),
-                  (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 480))),
-                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 480)))]
+OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 510))),
+                  (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 510))),
+                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 510)))]
 OUTCOME_CARD = (880, 620)
-OUTCOME_UPRIGHT_CARD = (680, 900)
+OUTCOME_UPRIGHT_CARD = (680, 960)
 OUTCOME_INPUT_DELAY = 0.4
 
 
@@ -433,10 +463,23 @@ def outcome_panel(name, heading, text, heading_colour, buttons, outcome=True):
 
 
 def level_interface():
-    hint = panel("CloudeHintPanel", 0, [
-        sprite("HintCloud", pinned((0.5, 1), (780, 120), (0, -160), ((0.5, 1), (680, 150), (0, -440))), "#ffffffe6",
-               blocks=False,
-               children=[label("HintLabel", "", stretched(14), 34, TEXT_DARK)])])
+    # A banner hanging under the health bar, clear of the crocodile and the prey ahead of it.
+    # It runs from the counter's card to the buttons, so it takes a little more room to the right.
+    # Upright it hangs under the counter, left of the buttons' column, with room for two lines.
+    boat_line = label("HintBoatLine", "Ram the boats to reach their passengers!",
+                      pinned((0.5, 1), (860, 36), (0, -74), ((0.5, 1), (540, 60), (0, -124))), 26, TEXT_DARK)
+    boat_line["active"] = False
+    banner = sprite("HintCloud", {"type": "UiRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                  "offsetMin": [-385, -134], "offsetMax": [495, -78],
+                                  "portrait": {"anchorMin": [0, 1], "anchorMax": [0, 1],
+                                               "offsetMin": [20, -244], "offsetMax": [588, -144]}},
+                    "#ffffffe6", blocks=False,
+                    children=[label("HintLabel", "",
+                                    pinned((0.5, 1), (860, 44), (0, -28), ((0.5, 1), (540, 88), (0, -50))),
+                                    26, TEXT_DARK),
+                              boat_line])
+    banner["components"].append({"type": "HintBanner", "BoatLine": "HintBoatLine"})
+    hint = panel("CloudeHintPanel", 0, [banner])
     coming_soon = panel("CommingSoonPanel", 0, [
         label("LevelCommingSoonLabel", "More levels are coming soon!",
               pinned((0.5, 0.5), (900, 100), upright=((0.5, 0.5), (680, 150))), 56, GOLD)],
@@ -452,12 +495,18 @@ def level_interface():
         ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
         ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS),
         ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
+    # The time the level took and the health left, under the card's text.
+    result = label("LaveledSuccessResult", "",
+                   pinned((0.5, 1), (780, 44), (0, -260), ((0.5, 1), (640, 44), (0, -360))), 30, GOLD)
+    result["components"].append({"type": "LevelResult", "ResultLabel": "LaveledSuccessResult"})
+    success["children"][0]["children"].append(result)
     # The stick is as big as a thumb on every screen: sized and placed in CSS pixels.
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,
          "centreCss": [120, 130], "radiusCss": 70,
          "onPress": call("Crocodile", "Crocodile", "Joystickpressed"),
-         "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")}]}
+         "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")},
+        {"type": "RestingStick"}]}
     root = {"name": "InterfaceCamera", "components": [
         {"type": "GamePlay", "CrocodileforchangeTexture": "CrocodileSkin",
          "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],

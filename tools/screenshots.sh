@@ -15,7 +15,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-${root}/build/native}"
-game="${build}/riverbite"
+game="${build}/src/hosts/riverbite"
+[[ -x "${game}" ]] || game="${build}/riverbite"
 shots="${root}/tools/shots"
 out="${root}/docs/screenshots"
 
@@ -36,7 +37,8 @@ mkdir -p "${work}/data" "${work}/full" "${out}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export RIVERBITE_DATA_DIR="${work}/data"
 
-# name | scene | script (empty: none) | screen size | caption on the contact sheet
+# name | scene | script (empty: none) | screen size | caption on the contact sheet | frames
+# run after the script (empty: the shot mode's 30; 1 for a moment that passes quickly)
 list=(
     "01-consent|0||1280x720|Consent, first launch"
     "02-consent-rejected|0|consent-reject|1280x720|Consent rejected"
@@ -62,12 +64,19 @@ list=(
     "22-portrait-menu|0|portrait-menu|390x844|Menu, portrait"
     "23-portrait-level|4|portrait-hunt|390x844|Level 4, portrait"
     "24-focus-ring|1|focus|1280x720|Paused, focus on Main Menu"
+    "25-prey-pointer|1|pointer|1280x720|Prey pointer, prey behind|1"
+    "26-catch-pulse|4|catch-pulse|1280x720|A catch: pulse and +1|1"
+    "27-resting-stick|4|resting-stick|1280x720|Resting stick after a catch|1"
+    "28-low-health|2|low-health|1280x720|Low health|1"
+    "29-won-result|1|won-result|1280x720|Won, with the result|1"
+    "30-hint-boats|7|hint-boats|1280x720|Level 7 hint banner|1"
 )
 
 sheet=()
 for entry in "${list[@]}"; do
-    IFS='|' read -r name scene script size caption <<<"${entry}"
+    IFS='|' read -r name scene script size caption frames <<<"${entry}"
     args=(shot --scene "${scene}" --size "${size}" --out "${work}/full/${name}.png")
+    [[ -n "${frames}" ]] && args+=(--frames "${frames}")
     [[ -n "${script}" ]] && args+=(--script "${shots}/${script}.jsonl")
     if ! "${game}" "${args[@]}" >"${work}/${name}.answers" 2>"${work}/${name}.log"; then
         cat "${work}/${name}.log" >&2

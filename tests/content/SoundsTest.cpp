@@ -43,10 +43,9 @@ struct ClipCase {
 };
 
 constexpr ClipCase kClips[] = {
-    {"music", 8.0, 16.0, 0.05, true},
-    {"crying", 2.0, 6.0, 0.04, true},
-    {"bite", 0.2, 0.8, 0.05, false},
-    {"click", 0.01, 0.2, 0.02, false},
+    {"music", 8.0, 16.0, 0.05, true},    {"crying", 2.0, 6.0, 0.04, true},
+    {"bite", 0.2, 0.8, 0.05, false},     {"click", 0.01, 0.2, 0.02, false},
+    {"heartbeat", 0.5, 1.2, 0.03, true},
 };
 
 TEST(GameSounds, EveryClipIsHeardWithoutClipping) {

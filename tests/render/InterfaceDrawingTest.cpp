@@ -11,6 +11,7 @@
 #include "render/Frame.h"
 #include "render/UiFrame.h"
 #include "support/EngineFixture.h"
+#include "ui/Joystick.h"
 #include "ui/Panel.h"
 
 namespace rb {
@@ -153,6 +154,25 @@ TEST_F(InterfaceFrameTest, HiddenPanelsDrawNothingAndTheJoystickOnlyWhileActive)
     scene.find("Hidden")->getComponent<Panel>()->alpha = 0.0f;
     scene.find("Stick")->setActive(false);
     EXPECT_EQ(frame(scene).quads, shown.quads - 4);
+}
+
+// A resting stick is dimmed and ringed by a clock of dots, lit as far as the wait has gone.
+TEST_F(InterfaceFrameTest, ARestingStickIsDimmedAndRingedByDotsLitAsFarAsItsWait) {
+    Scene& scene = load();
+    const UiFrame working = frame(scene);
+    Joystick& stick = *scene.find("Stick")->getComponent<Joystick>();
+    stick.restProgress = 0.25f;
+    const UiFrame resting = frame(scene);
+    ASSERT_EQ(resting.quads, working.quads + 24) << "the stick and 24 dots";
+    // The stick's disc (first of its quads) is fainter.
+    const std::size_t disc = static_cast<std::size_t>(1 + 5) * 4;
+    EXPECT_LT(resting.vertices[disc].colour[3], working.vertices[disc].colour[3]);
+    // A quarter of the dots are lit (opaque gold), the rest faint.
+    int lit = 0;
+    for (std::size_t q = working.quads; q < static_cast<std::size_t>(resting.quads); ++q) {
+        lit += resting.vertices[q * 4].colour[3] > 200 ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 6);
 }
 
 TEST_F(InterfaceFrameTest, ASpriteDrawsAsFarAsItsFillAmount) {

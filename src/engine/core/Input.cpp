@@ -16,6 +16,12 @@ void Input::setDensity(float devicePixelsPerCssPixel) {
                    : 1.0f;
 }
 
+int Input::takeVibration() { return std::exchange(vibrationMs_, 0); }
+
+void Input::requestVibration(int milliseconds) {
+    if (milliseconds > vibrationMs_) vibrationMs_ = milliseconds;
+}
+
 void Input::pushTouch(const TouchEvent& event) { queuedTouches_.push_back(event); }
 
 void Input::setKey(const std::string& key, bool held) {

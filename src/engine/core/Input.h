@@ -48,6 +48,9 @@ public:
     // The gamepad's left stick, each axis -1 to 1, right and up positive; the host leaves out
     // its dead zone, so a resting stick reads (0, 0).
     void setPadStick(Vec2 stick);
+    // The longest vibration the game asked for since the last call, in milliseconds; 0 for
+    // none. A host that can shake the device (a phone, a gamepad) does so for that long.
+    int takeVibration();
     // Called by the engine at the start of each frame: moves this frame's events in.
     void beginFrame();
 
@@ -67,6 +70,8 @@ public:
     // afresh in every frame's updates; a name that no control supplies reads 0.
     void setOnScreenAxis(const std::string& name, float value) { onScreenAxes_[name] = value; }
     float onScreenAxis(const std::string& name) const;
+    // Asks the host for a short buzz of the device, where it has one.
+    void requestVibration(int milliseconds);
 
 private:
     int width_ = 1280;
@@ -82,6 +87,7 @@ private:
     Vec2 frameMotion_{0.0f};
     Vec2 padStick_{0.0f};
     std::map<std::string, float> onScreenAxes_;
+    int vibrationMs_ = 0;
 };
 
 }  // namespace rb

@@ -135,15 +135,32 @@ void drawLabel(QuadWriter& writer, const UiDrawItem& item, const Font& font) {
 void drawJoystick(QuadWriter& writer, const UiDrawItem& item) {
     const JoystickCircle& c = item.circle;
     if (c.radius <= 0.0f) return;
-    const float o = item.opacity;
+    const Joystick& joystick = *item.joystick;
+    // A resting stick is drawn at half strength, so it plainly does nothing yet.
+    const float o = item.opacity * (joystick.resting() ? 0.45f : 1.0f);
     writer.disc(c.centre, c.radius, bytes(0.05f, 0.1f, 0.12f, 0.28f * o));
     writer.ring(c.centre, c.radius, std::max(2.0f, c.radius * 0.05f),
                 bytes(1.0f, 1.0f, 1.0f, 0.55f * o));
     const float knob = c.radius * 0.45f;
-    const bool held = item.joystick->held;
+    const bool held = joystick.held;
     writer.disc(item.knobCentre, knob, bytes(0.95f, 0.97f, 0.9f, (held ? 0.85f : 0.6f) * o));
     writer.ring(item.knobCentre, knob, std::max(1.5f, knob * 0.08f),
                 bytes(0.2f, 0.35f, 0.2f, 0.6f * o));
+    if (!joystick.resting()) return;
+    // The wait as a ring of dots just outside the stick, lit clockwise from the top as control
+    // comes back; the unlit ones stay faint so the whole ring reads as a clock.
+    constexpr int kDots = 24;
+    const float lit = std::clamp(joystick.restProgress, 0.0f, 1.0f) * kDots;
+    const float orbit = c.radius * 1.12f;
+    const float dot = std::max(2.5f, c.radius * 0.06f);
+    for (int i = 0; i < kDots; ++i) {
+        const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f) / kDots;
+        const Vec2 at = c.centre + Vec2(std::sin(angle), -std::cos(angle)) * orbit;
+        const bool on = static_cast<float>(i) < lit;
+        writer.disc(at, dot,
+                    on ? bytes(1.0f, 0.84f, 0.29f, 0.95f * item.opacity)
+                       : bytes(1.0f, 1.0f, 1.0f, 0.22f * item.opacity));
+    }
 }
 
 }  // namespace

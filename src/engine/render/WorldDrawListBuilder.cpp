@@ -107,7 +107,7 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
     }
     const GameObject& eye = camera->gameObject();
     out.hasCamera = true;
-    out.cameraPosition = eye.position();
+    out.cameraPosition = camera->eyePosition();
     out.view = viewMatrix(out.cameraPosition, eye.rotation());
     out.projection = projectionMatrix(camera->fieldOfViewDeg,
                                       static_cast<float>(widthPx) / static_cast<float>(heightPx),

@@ -50,7 +50,8 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("centreCss", &Joystick::centreCss)
         .field("radiusCss", &Joystick::radiusCss)
         .field("deflection", &Joystick::deflection)
-        .field("held", &Joystick::held);
+        .field("held", &Joystick::held)
+        .field("restProgress", &Joystick::restProgress);
     d.nestedField("horizontalEnabled", &Joystick::horizontal, &JoystickAxis::enabled)
         .nestedField("horizontalSpeed", &Joystick::horizontal, &JoystickAxis::speed)
         .nestedField("verticalEnabled", &Joystick::vertical, &JoystickAxis::enabled)

@@ -35,6 +35,11 @@ public:
     // The stick's deflection, each -1 to 1 (up and right positive).
     Vec2 deflection{0.0f};
     bool held = false;
+    // While the game has taken the stick away for a while: how far the wait has gone, 0 to 1.
+    // The stick is drawn dimmed with a ring of dots that fills as its control comes back.
+    // Below 0 (the usual) the stick is not resting.
+    float restProgress = -1.0f;
+    bool resting() const { return restProgress >= 0.0f; }
 
     // Called by the interface toolkit as a finger or the keys move the stick.
     void press();

@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Fields.h"
+#include "core/Math.h"
 
 namespace rb {
 
@@ -20,16 +21,34 @@ public:
     float nearPlane = 0.3f;
     float farPlane = 500.0f;
     int depthTextureMode = 0;
+    // Moves the eye the picture is taken from without moving the camera's object, so a shake
+    // never disturbs whatever places the camera.
+    Vec3 viewOffset{0.0f};
+
+    // Where the picture is taken from.
+    Vec3 eyePosition() const;
 
     static void describe(Describe<Camera>& d) {
         d.field("fieldOfViewDeg", &Camera::fieldOfViewDeg)
             .field("nearPlane", &Camera::nearPlane)
             .field("farPlane", &Camera::farPlane)
-            .field("depthTextureMode", &Camera::depthTextureMode);
+            .field("depthTextureMode", &Camera::depthTextureMode)
+            .field("viewOffset", &Camera::viewOffset);
     }
 };
 
 // The scene's main camera, or null.
 Camera* mainCamera(const Scene& scene);
+
+// A world point as the camera shows it on a screen of `screenPx` pixels.
+struct ScreenPoint {
+    Vec2 pixel{0.0f};      // from the top left, y down; meaningful when in front
+    bool inFront = false;  // ahead of the camera, past its near plane
+    bool inView = false;   // in front and inside the screen
+    // Which way to look for it from the middle of the screen: a unit vector, x right and y
+    // down, also for points behind the camera.
+    Vec2 direction{0.0f, -1.0f};
+};
+ScreenPoint projectToScreen(const Camera& camera, const Vec3& world, Vec2 screenPx);
 
 }  // namespace rb

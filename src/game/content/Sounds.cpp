@@ -1,10 +1,11 @@
 // The game's sounds, made by code at start-up rather than read from files: the river music
-// loop, the humans' crying, the crocodile's bite and the interface click, and the events that
-// sound them. Everything is built in floating point, then scaled to a chosen peak and stored
-// as 16-bit samples. The recipes are deterministic (their noise comes from a fixed seed), so a
-// clip is the same on every run and every platform.
+// loop, the humans' crying, the crocodile's bite, the interface click and the starving
+// crocodile's heartbeat, and the events that sound them. Everything is built in floating point,
+// then scaled to a chosen peak and stored as 16-bit samples. The recipes are deterministic (their
+// noise comes from a fixed seed), so a clip is the same on every run and every platform.
 //
-// Looping clips (the music and the crying) are written around the ring, so they have no seam.
+// Looping clips (the music, the crying and the heartbeat) are written around the ring, so they have
+// no seam.
 #include "content/Sounds.h"
 
 #include <algorithm>
@@ -181,6 +182,24 @@ std::vector<double> click() {
     return track.samples;
 }
 
+// A heart beating fast, heard when the crocodile is starving: a low "lub" and a softer "dub"
+// a moment later, about eighty beats a minute.
+std::vector<double> heartbeat() {
+    Track track(0.75, true);
+    Noise noise(0x5eed0005u);
+    BandPass thud(90.0, 0.9);
+    const auto beat = [&](double loudness, double hz) {
+        return [&, loudness, hz](double t) {
+            const double body = std::sin(2.0 * kPi * (hz - 18.0 * t / 0.14) * t);
+            const double swell = std::min(1.0, t / 0.012) * std::exp(-t * 28.0);
+            return loudness * swell * (0.85 * body + 0.3 * thud.process(noise.next()));
+        };
+    };
+    track.add(0.0, 0.18, beat(1.0, 58.0));
+    track.add(0.19, 0.18, beat(0.65, 50.0));
+    return track.samples;
+}
+
 // A clip of `samples` at their loudest `peak` of full scale.
 SoundClip clipOf(const std::vector<double>& samples, double peak) {
     SoundClip clip;
@@ -199,6 +218,7 @@ const SoundBank& gameSounds() {
         b.addClip("crying", [] { return clipOf(crying(), 0.60); });
         b.addClip("bite", [] { return clipOf(bite(), 0.90); });
         b.addClip("click", [] { return clipOf(click(), 0.45); });
+        b.addClip("heartbeat", [] { return clipOf(heartbeat(), 0.85); });
         b.soundOnClip("Attack", "bite");  // the crocodile's jaws close on its catch
         b.setButtonSound("click");
         return b;

@@ -1,5 +1,6 @@
-// The game's sound bank: the river music, the humans' crying, the crocodile's bite and the
-// button click, the crocodile's "Attack" clip sounding the bite and every button the click.
+// The game's sound bank: the river music, the humans' crying, the crocodile's bite, the
+// button click and the starving crocodile's heartbeat, the crocodile's "Attack" clip sounding the
+// bite and every button the click.
 #pragma once
 
 #include "audio/SoundBank.h"

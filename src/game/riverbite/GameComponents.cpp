@@ -23,6 +23,12 @@
 #include "frontend/MainMenu.h"
 #include "frontend/RotateCameraMainMenu.h"
 #include "frontend/gdprdialog.h"
+#include "hud/CatchFeedback.h"
+#include "hud/HealthWarning.h"
+#include "hud/HintBanner.h"
+#include "hud/LevelResult.h"
+#include "hud/PreyPointer.h"
+#include "hud/RestingStick.h"
 #include "level/EndOfGame.h"
 #include "level/GamePlay.h"
 #include "level/SoundButtons.h"
@@ -78,6 +84,14 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<GamePlay>("GamePlay");
     registry.add<SoundButtons>("SoundButtons");
     registry.add<EndOfGame>("EndOfGame");
+
+    // The in-play interface.
+    registry.add<PreyPointer>("PreyPointer");
+    registry.add<CatchFeedback>("CatchFeedback");
+    registry.add<RestingStick>("RestingStick");
+    registry.add<HealthWarning>("HealthWarning");
+    registry.add<HintBanner>("HintBanner");
+    registry.add<LevelResult>("LevelResult");
 
     // The crocodile.
     registry.add<Crocodile>("Crocodile");

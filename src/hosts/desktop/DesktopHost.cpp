@@ -329,6 +329,8 @@ int runDesktop(const DesktopOptions& options) {
             }
 
             engine.runFrame(clampFrameSeconds(realSeconds));
+            // A catch asks for a buzz: the gamepads give it, where one is open.
+            if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
             sound.follow(engine.scene());
 
             window.drawableSize(widthPx, heightPx);

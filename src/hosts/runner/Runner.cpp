@@ -21,6 +21,7 @@
 #include "ui/Panel.h"
 #include "ui/Ui.h"
 #include "ui/UiRect.h"
+#include "view/Camera.h"
 
 namespace rb {
 namespace {
@@ -466,6 +467,37 @@ Json inspect(Game& game, const Json& command) {
     return answer;
 }
 
+// Where an object appears on the current screen through the main camera, as the player sees
+// it: pixels from the top left (like `rect`), whether it is in view (on the screen and shown:
+// a passenger still hidden in its boat is not), and how far it is from the crocodile. Something
+// behind the camera is answered with the point on the screen's edge on the side it lies, where
+// a player would turn to find it.
+Json project(Game& game, const Json& command) {
+    Engine& engine = game.engine();
+    const GameObject& target = object(game, command);
+    const Camera* camera = mainCamera(engine.scene());
+    if (camera == nullptr) throw CommandError("the scene has no main camera");
+    const Vec2 screen(static_cast<float>(engine.input().screenWidth()),
+                      static_cast<float>(engine.input().screenHeight()));
+    const Vec3 at = target.position();
+    const ScreenPoint seen = projectToScreen(*camera, at, screen);
+    Vec2 pixel = seen.pixel;
+    if (!seen.inFront) {
+        const Vec2 half = screen * 0.5f;
+        const Vec2 d = seen.direction;
+        const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f;
+        const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f;
+        pixel = half + d * std::min(tx, ty);
+    }
+    const GameObject* crocodile = engine.find("Crocodile");
+    const Vec3 from = crocodile != nullptr ? crocodile->position() : camera->eyePosition();
+    return Json{{"screen", vec2(pixel)},
+                {"inView", seen.inView && target.activeInHierarchy()},
+                {"inFront", seen.inFront},
+                {"direction", vec2(seen.direction)},
+                {"distance", floatJson(glm::length(at - from))}};
+}
+
 // What drawing the scene now would take, counted without a GPU.
 Json render(Game& game, const Json& command) {
     const Input& input = game.engine().input();
@@ -496,6 +528,7 @@ Json state(Game& game, const Json&) {
                 {"time", engine.time()},
                 {"frame", engine.frameCount()},
                 {"sequences", engine.scene().sequences().pending()},
+                {"vibration", engine.input().takeVibration()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
@@ -536,6 +569,7 @@ constexpr Command kCommands[] = {
     {"hit", hit},
     {"find", find},
     {"inspect", inspect},
+    {"project", project},
     {"render", render},
     {"state", state},
 };

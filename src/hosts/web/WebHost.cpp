@@ -78,6 +78,11 @@ EM_JS(void, resumeSound, (), {
     if (context && context.state === 'suspended') context.resume();
 });
 
+// A short buzz where the phone can (a catch); browsers without vibration ignore it.
+EM_JS(void, vibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
 EM_JS(int, persistedCount, (), {
     return Module.riverbiteSync ? Module.riverbiteSync.done : 0;
 });
@@ -264,6 +269,7 @@ void frame() {
         fitCanvas();
         pollGamepads();
         engine.runFrame(clampFrameSeconds(realSeconds));
+        if (const int buzz = engine.input().takeVibration(); buzz > 0) vibrate(buzz);
         w.sound.follow(engine.scene());
         w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
     } catch (const std::exception& e) {
