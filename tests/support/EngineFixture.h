@@ -17,8 +17,9 @@ namespace rb::test {
 
 class EngineFixture {
 public:
-    explicit EngineFixture(std::filesystem::path settingsFile = {})
-        : assets_(Assets::defaultRoot()), settings_(std::move(settingsFile)) {
+    explicit EngineFixture(std::filesystem::path settingsFile = {},
+                           const std::filesystem::path& assetRoot = Assets::defaultRoot())
+        : assets_(assetRoot), settings_(std::move(settingsFile)) {
         registerComponents(registry_);
         engineLog().setEcho(false, false);
         engineLog().takeGameLines();
