@@ -5,12 +5,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/Log.h"
 
@@ -56,6 +58,33 @@ bool writeWhole(const std::filesystem::path& file, const std::string& text, std:
 
 }  // namespace
 
+std::map<std::string, int> parseSettingsText(const std::string& text) {
+    nlohmann::json data;
+    try {
+        data = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message can quote the offending bytes; the warning must stay text.
+        throw std::runtime_error("not valid JSON at byte " + std::to_string(e.byte));
+    } catch (const nlohmann::json::exception&) {
+        throw std::runtime_error("a number out of range");
+    }
+    if (!data.is_object()) throw std::runtime_error("not an object of keys");
+    std::map<std::string, int> loaded;
+    for (const auto& [key, value] : data.items()) {
+        // Keys came through the parser's UTF-8 check, so they can be quoted.
+        if (!value.is_number_integer()) {
+            throw std::runtime_error("\"" + key + "\" is not an integer");
+        }
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= INT32_MAX
+                              : value.get<long long>() >= INT32_MIN &&
+                                    value.get<long long>() <= INT32_MAX;
+        if (!fits) throw std::runtime_error("\"" + key + "\" is out of range");
+        loaded[key] = static_cast<int>(value.get<long long>());
+    }
+    return loaded;
+}
+
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void SettingsStore::load() {
@@ -68,21 +97,9 @@ void SettingsStore::load() {
         problem = "it cannot be read";
     } else {
         try {
-            const nlohmann::json data = nlohmann::json::parse(buffer.str());
-            if (!data.is_object()) throw std::runtime_error("not an object of keys");
-            std::map<std::string, int> loaded;
-            for (const auto& [key, value] : data.items()) {
-                if (!value.is_number_integer())
-                    throw std::runtime_error("\"" + key + "\" is not an integer");
-                const auto number = value.get<long long>();
-                if (number < INT32_MIN || number > INT32_MAX) {
-                    throw std::runtime_error("\"" + key + "\" is out of range");
-                }
-                loaded[key] = static_cast<int>(number);
-            }
-            values_ = std::move(loaded);
+            values_ = parseSettingsText(buffer.str());
             return;
-        } catch (const std::exception& e) {
+        } catch (const std::runtime_error& e) {
             problem = e.what();
         }
     }

@@ -11,6 +11,10 @@
 
 namespace rb {
 
+// The keys and values of a settings file's text; throws std::runtime_error naming what is wrong
+// (never quoting the file's bytes).
+std::map<std::string, int> parseSettingsText(const std::string& text);
+
 class SettingsStore {
 public:
     // An empty path keeps the settings in memory only.
