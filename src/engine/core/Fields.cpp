@@ -35,6 +35,12 @@ GameObject* FieldContext::resolve(std::string_view nameOrPath) const {
     return scene.resolve(nameOrPath);
 }
 
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 Json floatJson(float value) {
     if (!std::isfinite(value)) return nullptr;
     char text[32];

@@ -75,6 +75,9 @@ constexpr std::size_t kMaxListEntries = 4096;
 // A JSON number as a float within kMaxFieldMagnitude; throws FieldError otherwise.
 float boundedFloat(const Json& j);
 
+// A number as short text for messages ("0.5", "500", "1e+06").
+std::string numberText(double value);
+
 // A float as JSON with the digits a float really has (0.18, not 0.18000000715255737).
 Json floatJson(float value);
 
@@ -238,8 +241,8 @@ public:
             [member, min, max](Component& c, const Json& j, const FieldContext& ctx) {
                 const float value = FieldCodec<float>::decode(j, ctx);
                 if (value < min || value > max) {
-                    throw FieldError("expected a number from " + floatJson(min).dump() + " to " +
-                                     floatJson(max).dump());
+                    throw FieldError("expected a number from " + numberText(min) + " to " +
+                                     numberText(max));
                 }
                 static_cast<T&>(c).*member = value;
             }});

@@ -75,10 +75,9 @@ std::map<std::string, int> parseSettingsText(const std::string& text) {
         if (!value.is_number_integer()) {
             throw std::runtime_error("\"" + key + "\" is not an integer");
         }
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <= INT32_MAX
-                              : value.get<long long>() >= INT32_MIN &&
-                                    value.get<long long>() <= INT32_MAX;
+        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                     : value.get<long long>() >= INT32_MIN &&
+                                                           value.get<long long>() <= INT32_MAX;
         if (!fits) throw std::runtime_error("\"" + key + "\" is out of range");
         loaded[key] = static_cast<int>(value.get<long long>());
     }
