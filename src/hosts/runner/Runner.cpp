@@ -55,8 +55,10 @@ std::string requiredText(const Json& command, const char* key) {
 
 // An integer from `min` to `max`.
 long long integerArgument(const Json& value, const char* key, long long min, long long max) {
+    // Non-negative integers arrive unsigned, and may be beyond what a long long holds.
     const bool fits = value.is_number_unsigned()
-                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                static_cast<long long>(value.get<std::uint64_t>()) >= min
                           : value.is_number_integer() && value.get<long long>() >= min &&
                                 value.get<long long>() <= max;
     if (!fits) {
