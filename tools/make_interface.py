@@ -2,10 +2,13 @@
 """Writes the menu scene (assets/scenes/menu.json) and the level interface template
 (assets/templates/LevelInterface.json).
 
-Both are laid out for a 1280 x 720 reference screen with anchors and offsets (see
-docs/interface.md): fixed-size elements are pinned to an edge, a corner or the centre of their
-panel, so the interface fits a phone held either way and a desktop window. The game loads the
-JSON files, not this script; run it again after changing the layout here.
+Both are laid out with anchors and offsets (see docs/interface.md) twice: for a screen held
+sideways (a 1280 x 720 reference) and, where the element must move, for one held upright (a
+720 x 1280 reference, the UiRect's "portrait" placement). Fixed-size elements are pinned to an
+edge, a corner or the centre of their panel. Every button is at least MIN_BUTTON reference
+pixels both ways and every text at least MIN_TEXT tall: on the smallest phones a reference
+pixel is half a CSS pixel, so buttons stay thumb-sized (48 CSS px) and text legible (12 CSS px).
+The game loads the JSON files, not this script; run it again after changing the layout here.
 
 The menu holds the ten panels the menu controller switches between, the coming-soon notice of
 the thirteenth level, the privacy dialog the main menu opens, the menu crocodile and the camera
@@ -45,6 +48,10 @@ TEXT_DARK = "#1d3b2a"
 
 MENU = "MenuController"
 
+# Smallest button side and text line height, in reference pixels.
+MIN_BUTTON = 100
+MIN_TEXT = 24
+
 
 def darker(colour):
     """The colour at half its brightness: a locked mode's button."""
@@ -54,12 +61,20 @@ def darker(colour):
 
 # Layout helpers. Anchors are fractions of the parent (0, 0 lower left); positions and sizes are
 # reference pixels, y up.
-def pinned(anchor, size, pos=(0, 0)):
-    """A fixed-size rectangle whose centre sits `pos` away from the anchor point."""
+def placement(anchor, size, pos=(0, 0)):
     w, h = size
     x, y = pos
-    return {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor),
+    return {"anchorMin": list(anchor), "anchorMax": list(anchor),
             "offsetMin": [tidy(x - w / 2), tidy(y - h / 2)], "offsetMax": [tidy(x + w / 2), tidy(y + h / 2)]}
+
+
+def pinned(anchor, size, pos=(0, 0), upright=None):
+    """A fixed-size rectangle whose centre sits `pos` away from the anchor point; `upright`,
+    (anchor, size, pos) on the upright reference screen, when it sits elsewhere there."""
+    rect = {"type": "UiRect", **placement(anchor, size, pos)}
+    if upright:
+        rect["portrait"] = placement(*upright)
+    return rect
 
 
 def tidy(number):
@@ -82,6 +97,7 @@ def menu_call(method):
 
 
 def label(name, text, rect, size=36, colour=None, **extra):
+    assert size >= MIN_TEXT, f"{name}: text under {MIN_TEXT} reference pixels is unreadable on a phone"
     fields = {"type": "Label", "text": text, "fontSize": size}
     if colour:
         fields["colour"] = colour
@@ -100,6 +116,11 @@ def sprite(name, rect, colour, blocks=True, children=None):
 
 
 def button(name, caption, rect, on_click, colour=GO, size=36):
+    for placed in (rect, rect.get("portrait")):
+        if placed:
+            w = placed["offsetMax"][0] - placed["offsetMin"][0]
+            h = placed["offsetMax"][1] - placed["offsetMin"][1]
+            assert min(w, h) >= MIN_BUTTON, f"{name}: {w} x {h} is too small for a thumb"
     return {"name": name,
             "components": [rect, {"type": "Sprite", "colour": colour},
                            {"type": "Button", "onClick": on_click}],
@@ -115,11 +136,13 @@ def panel(name, alpha, children, backdrop=None, extra=None):
 
 
 def title(name, text, y=-80, colour=GOLD, size=64):
-    return label(name, text, pinned((0.5, 1), (1100, 100), (0, y)), size, colour)
+    # Upright, a long title takes two lines.
+    return label(name, text, pinned((0.5, 1), (1100, 100), (0, y), ((0.5, 1), (680, 150), (0, -105))),
+                 size, colour)
 
 
 def back_button(name, method, extra_calls=()):
-    return button(name, "Back", pinned((0, 0), (200, 80), (130, 70)),
+    return button(name, "Back", pinned((0, 0), (200, MIN_BUTTON), (130, 70)),
                   [menu_call(method)] + list(extra_calls), CALM)
 
 
@@ -138,21 +161,31 @@ def main_menu_panel():
               ("MoreButton", "More Games", menu_call("More")),
               ("FollowButton", "Follow Us", menu_call("Facebook")),
               ("PrivacyButton", "Privacy", call(MENU, "gdprdialog", "SHOWDIALOGE"))]
+    # Sideways: the title on top, Play in the middle, the other games in a row under it and the
+    # four small buttons along the bottom. Upright: the same from top to bottom, the rows
+    # broken in two.
     children = [
-        title("MainMenuTitle", "Riverbite", -90, size=96),
+        label("MainMenuTitle", "Riverbite", pinned((0.5, 1), (1100, 110), (0, -85), ((0.5, 1), (680, 120), (0, -120))),
+              96, GOLD),
         label("MainMenuSubtitle", "Hunt the river. Feed the crocodile.",
-              pinned((0.5, 1), (900, 50), (0, -175)), 32),
-        button("PlayButton", "Play", pinned((0.5, 0), (360, 110), (0, 200)), [menu_call("Play")],
-               GO, 56),
+              pinned((0.5, 1), (900, 50), (0, -170), ((0.5, 1), (680, 90), (0, -225))), 32),
+        button("PlayButton", "Play", pinned((0.5, 0), (360, 110), (0, 345), ((0.5, 0), (420, 130), (0, 660))),
+               [menu_call("Play")], GO, 56),
     ]
     for i, (name, caption, on_click) in enumerate(bottom):
-        children.append(button(name, caption, pinned((0.5, 0), (220, 70), (-360 + 240 * i, 70)),
+        row, col = divmod(i, 2)
+        children.append(button(name, caption,
+                               pinned((0.5, 0), (240, MIN_BUTTON), (-390 + 260 * i, 66),
+                                      ((0.5, 0), (330, MIN_BUTTON), (-175 + 350 * col, 186 - 116 * row))),
                                [on_click], CALM, 30))
-    children.append(label("PromotedTitle", "Our other games", pinned((0, 0.5), (220, 40), (130, 190)),
-                          26, GOLD))
+    children.append(label("PromotedTitle", "Our other games",
+                          pinned((0.5, 0), (400, 40), (0, 262), ((0.5, 0), (400, 40), (0, 505))), 26, GOLD))
     for i, (method, caption) in enumerate(PROMOTED):
+        row, col = divmod(i, 3)
+        upright_x = (-230 + 230 * col) if row == 0 else (-115 + 230 * col)
         children.append(button(f"Promoted{caption}Button", caption,
-                               pinned((0, 0.5), (200, 60), (130, 130 - 75 * i)),
+                               pinned((0.5, 0), (200, MIN_BUTTON), (-440 + 220 * i, 186),
+                                      ((0.5, 0), (210, MIN_BUTTON), (upright_x, 430 - 116 * row))),
                                [menu_call(method)], CALM, 28))
     return panel("MainMenuPanel", 0, children)
 
@@ -163,7 +196,11 @@ def modes_panel():
     covers = []
     for mode, name in enumerate(MODES):
         pos = (-480 + 240 * mode, 40)
-        slots.append(button(f"{name}ModeButton", name, pinned((0.5, 0.5), (200, 200), pos),
+        # Upright: three on the first row, two on the second.
+        row, col = divmod(mode, 3)
+        upright = ((-230 + 230 * col) if row == 0 else (-115 + 230 * col), 250 - 230 * row)
+        slots.append(button(f"{name}ModeButton", name,
+                            pinned((0.5, 0.5), (200, 200), pos, ((0.5, 0.5), (200, 200), upright)),
                             [menu_call(f"{name}ModeButton")], SKIN_COLOURS[mode], 40))
         if mode == 0:
             continue
@@ -174,12 +211,14 @@ def modes_panel():
                   "children": [
                       label(f"{name}ModeLockCaption", name, pinned((0.5, 1), (180, 50), (0, -40)), 36),
                       label(f"{name}ModeLockHint", f"Locked: win {MODES[mode - 1]} level 12",
-                            pinned((0.5, 0), (170, 90), (0, 60)), 22)]}
-        covers.append(sprite(mode_cover_name(mode - 1), pinned((0.5, 0.5), (210, 210), pos), COVER,
+                            pinned((0.5, 0), (176, 100), (0, 60)), 24)]}
+        covers.append(sprite(mode_cover_name(mode - 1),
+                             pinned((0.5, 0.5), (210, 210), pos, ((0.5, 0.5), (210, 210), upright)), COVER,
                              children=[locked]))
     badge = label("ChampionBadge", "Champion of the river: every crocodile has won all twelve levels!",
-                  pinned((0.5, 0.5), (1000, 90), (0, -160)), 34, GOLD)
-    covers.append(sprite("ChampionCover", pinned((0.5, 0.5), (1010, 100), (0, -160)), COVER, children=[
+                  pinned((0.5, 0.5), (1000, 90), (0, -160), ((0.5, 0.5), (680, 130), (0, -240))), 34, GOLD)
+    covers.append(sprite("ChampionCover", pinned((0.5, 0.5), (1010, 100), (0, -160),
+                                                 ((0.5, 0.5), (690, 140), (0, -240))), COVER, children=[
         label("ChampionCoverCaption", "Win all twelve Red levels to become the champion",
               stretched(8), 28)]))
     children += slots + [badge] + covers
@@ -194,22 +233,33 @@ def level_button_pos(level):
     return (-400 + 200 * col + (5 - per_row) * 100, 160 - 150 * row)
 
 
+def level_button_upright_pos(level):
+    """Upright: three to a row, level 13 alone in the middle of the fifth."""
+    row, col = divmod(level - 1, 3)
+    per_row = 3 if row < 4 else 1
+    return (-200 + 200 * col + (3 - per_row) * 100, 300 - 150 * row)
+
+
+def level_rect(level, size):
+    return pinned((0.5, 0.5), size, level_button_pos(level), ((0.5, 0.5), size, level_button_upright_pos(level)))
+
+
 def level_panel(mode):
     name = MODES[mode]
     children = [title(f"{name}LevelsTitle", f"{name} Crocodile: Choose a Level", colour=GOLD)]
     buttons = []
     for level in range(1, 13):
         buttons.append(button(f"{name}Level{level}Button", str(level),
-                              pinned((0.5, 0.5), (170, 120), level_button_pos(level)),
+                              level_rect(level, (170, 120)),
                               [menu_call(f"BrownLevel{level}")], SKIN_COLOURS[mode], 56))
-    buttons.append(button(f"{name}Level13Button", "13", pinned((0.5, 0.5), (170, 120), level_button_pos(13)),
+    buttons.append(button(f"{name}Level13Button", "13", level_rect(13, (170, 120)),
                           [menu_call("Level13Button"), call("CommingSoonPanel", "PanelToggle", "Show")],
                           SKIN_COLOURS[mode], 56))
     # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open.
     covers = []
     for level in range(2, 14):
         covers.append(sprite(level_cover_name(mode, level),
-                             pinned((0.5, 0.5), (176, 126), level_button_pos(level)), COVER,
+                             level_rect(level, (176, 126)), COVER,
                              children=[label(f"{name}Level{level}CoverCaption", f"{level}\nLocked",
                                              stretched(6), 30, "#9a9a9a")]))
     children += buttons + covers
@@ -218,14 +268,22 @@ def level_panel(mode):
 
 
 def notice_card(prefix, heading, text, buttons, heading_colour=GOLD):
-    """A centred card with a heading, a text and a column of buttons."""
-    card = [label(prefix + "Heading", heading, pinned((0.5, 1), (820, 80), (0, -60)), 52, heading_colour),
-            label(prefix + "Text", text, pinned((0.5, 1), (780, 170), (0, -190)), 30)]
+    """A centred card with a heading, a text and a column of buttons; upright, narrower and
+    taller, with the heading and the text given room for more lines."""
+    card = [label(prefix + "Heading", heading,
+                  pinned((0.5, 1), (820, 80), (0, -60), ((0.5, 1), (640, 130), (0, -85))), 52, heading_colour),
+            label(prefix + "Text", text,
+                  pinned((0.5, 1), (780, 170), (0, -185), ((0.5, 1), (640, 300), (0, -320))), 30)]
     for i, (name, caption, on_click, colour) in enumerate(buttons):
-        card.append(button(name, caption, pinned((0.5, 0), (320, 76), (0, 60 + 92 * (len(buttons) - 1 - i))),
+        below = len(buttons) - 1 - i
+        card.append(button(name, caption,
+                           pinned((0.5, 0), (340, MIN_BUTTON), (0, 78 + 112 * below),
+                                  ((0.5, 0), (440, 110), (0, 85 + 126 * below))),
                            on_click, colour, 32))
-    height = 320 + 92 * len(buttons)
-    return sprite(prefix + "Card", pinned((0.5, 0.5), (880, height)), CARD, children=card)
+    height = 310 + 112 * len(buttons)
+    upright_height = 520 + 126 * len(buttons)
+    return sprite(prefix + "Card", pinned((0.5, 0.5), (880, height), upright=((0.5, 0.5), (680, upright_height))),
+                  CARD, children=card)
 
 
 def consent_panel():
@@ -251,7 +309,8 @@ def rejection_panel():
 
 def loading_panel():
     return panel("LoadingPanel", 0, [
-        label("LoadingLabel", "Loading...", pinned((0.5, 0.5), (800, 100)), 64, GOLD)], backdrop=BACKDROP)
+        label("LoadingLabel", "Loading...", pinned((0.5, 0.5), (800, 100), upright=((0.5, 0.5), (680, 100))), 64,
+              GOLD)], backdrop=BACKDROP)
 
 
 def coming_soon_notice():
@@ -305,19 +364,25 @@ def gameplay(method):
 
 
 def hud_panel():
+    # Sideways the health bar sits in the middle of the top edge; upright there is only room for
+    # it between the catch counter and the column of buttons on the right.
     counter = sprite("CatchCounter", pinned((0, 1), (220, 110), (130, -75)), "#06281cb3", blocks=False,
                      children=[label("CatchCounterCaption", "Still to catch", pinned((0.5, 1), (210, 34), (0, -22)), 24),
                                label("EnemyesLabel", "0", pinned((0.5, 0), (210, 66), (0, 38)), 56, GOLD)])
-    health = sprite("HealthBarFrame", pinned((0.5, 1), (520, 46), (0, -45)), "#1a1a1acc", blocks=False,
+    health = sprite("HealthBarFrame", pinned((0.5, 1), (520, 46), (0, -45), ((0, 1), (320, 46), (400, -45))),
+                    "#1a1a1acc", blocks=False,
                     children=[{"name": "HealthBar", "components": [
                                   stretched(5), {"type": "Sprite", "colour": "#d93a2b", "blocksTouches": False,
                                                  "fillDirection": "LeftToRight"}]},
                               label("HealthCaption", "Health", stretched(), 26)])
     return panel("GamePlayPanel", 1, [
         counter, health,
-        button("PauseButton", "Pause", pinned((1, 1), (110, 90), (-75, -65)), [gameplay("PauseButton")], CALM, 28),
-        button("SoundOffButton", "Mute", pinned((1, 1), (110, 80), (-75, -170)), [gameplay("SoundOff")], CALM, 28),
-        button("SoundOnButton", "Sound", pinned((1, 1), (110, 80), (-75, -260)), [gameplay("SoundOn")], CALM, 28),
+        button("PauseButton", "Pause", pinned((1, 1), (120, MIN_BUTTON), (-80, -70)), [gameplay("PauseButton")],
+               CALM, 28),
+        button("SoundOffButton", "Mute", pinned((1, 1), (120, MIN_BUTTON), (-80, -182)), [gameplay("SoundOff")],
+               CALM, 28),
+        button("SoundOnButton", "Sound", pinned((1, 1), (120, MIN_BUTTON), (-80, -294)), [gameplay("SoundOn")],
+               CALM, 28),
         button("NitroButton", "Nitro", pinned((1, 0), (190, 190), (-135, 135)), [gameplay("NitrosButton")],
                "#e67e22", 44)])
 
@@ -328,10 +393,12 @@ def outcome_panel(name, heading, text, heading_colour, buttons):
 
 def level_interface():
     hint = panel("CloudeHintPanel", 0, [
-        sprite("HintCloud", pinned((0.5, 1), (780, 120), (0, -160)), "#ffffffe6", blocks=False,
+        sprite("HintCloud", pinned((0.5, 1), (780, 120), (0, -160), ((0.5, 1), (680, 150), (0, -440))), "#ffffffe6",
+               blocks=False,
                children=[label("HintLabel", "", stretched(14), 34, TEXT_DARK)])])
     coming_soon = panel("CommingSoonPanel", 0, [
-        label("LevelCommingSoonLabel", "More levels are coming soon!", pinned((0.5, 0.5), (900, 100)), 56, GOLD)],
+        label("LevelCommingSoonLabel", "More levels are coming soon!",
+              pinned((0.5, 0.5), (900, 100), upright=((0.5, 0.5), (680, 150))), 56, GOLD)],
         backdrop=DIM)
     paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
         ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO),
@@ -344,8 +411,10 @@ def level_interface():
         ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
         ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
         ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
+    # The stick is as big as a thumb on every screen: sized and placed in CSS pixels.
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,
+         "centreCss": [120, 130], "radiusCss": 70,
          "onPress": call("Crocodile", "Crocodile", "Joystickpressed"),
          "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")}]}
     root = {"name": "InterfaceCamera", "components": [

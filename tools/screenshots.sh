@@ -84,6 +84,6 @@ for entry in "${list[@]}"; do
     sheet+=(-label "${caption}" "${out}/${name}.png")
 done
 
-montage "${sheet[@]}" -tile 4x -geometry '300x170>+6+6' -background '#202020' -fill white \
+montage "${sheet[@]}" -tile 4x -geometry '300x170>+6+6' -background '#202020' -fill white -font DejaVu-Sans \
     -pointsize 14 -alpha off -depth 8 -strip "${out}/contact-sheet.png"
 echo "contact sheet: ${out}/contact-sheet.png ($(du -k "${out}/contact-sheet.png" | cut -f1) kB)"

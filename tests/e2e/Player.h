@@ -131,14 +131,14 @@ public:
              R"(","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
     }
 
-    // The stick is drawn as a ring whose centre and radius the joystick states as fractions
-    // of the screen height, measured from the lower left corner.
+    // The stick is drawn as a ring; the layout tells where and how big on this screen.
     Pixel stickCentre() {
-        const nlohmann::json fields = stickFields();
-        return Pixel{fields["centre"][0].get<double>() * screen_.h,
-                     screen_.h - fields["centre"][1].get<double>() * screen_.h};
+        const nlohmann::json rect = run_(R"({"do":"rect","object":"Joystick"})");
+        return Pixel{rect["centre"][0].get<double>(), rect["centre"][1].get<double>()};
     }
-    double stickRadius() { return stickFields()["radius"].get<double>() * screen_.h; }
+    double stickRadius() {
+        return run_(R"({"do":"rect","object":"Joystick"})")["radius"].get<double>();
+    }
 
     // Puts the thumb on the stick's centre. Deflections are then pushes from there: x to the
     // right, y up (forward), each -1 to 1.
@@ -169,15 +169,6 @@ public:
     }
 
 private:
-    nlohmann::json stickFields() {
-        const nlohmann::json stick = inspect("Joystick");
-        for (const nlohmann::json& component : stick["components"]) {
-            if (component["type"] == "Joystick") return component["fields"];
-        }
-        ADD_FAILURE() << "the level shows no stick";
-        return nlohmann::json{{"centre", {0.0, 0.0}}, {"radius", 0.0}};
-    }
-
     RunnerFixture& run_;
     ScreenSize screen_;
     Pixel stick_;

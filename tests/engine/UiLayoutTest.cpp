@@ -25,18 +25,24 @@ void expectRect(const ScreenRect& rect, Vec2 min, Vec2 max, const std::string& w
 
 TEST(UiLayout, TheReferenceScreenFitsInsideEveryScreen) {
     struct Case {
-        Vec2 screen;
+        UiScreen screen;
         float scale;
     };
     const Case cases[] = {
-        {{1280, 720}, 1.0f},     // the reference itself
-        {{1920, 1080}, 1.5f},    // a larger desktop window
-        {{2400, 1080}, 1.5f},    // a wide phone: the height limits
-        {{720, 1280}, 0.5625f},  // a phone held upright: the width limits
-        {{1024, 768}, 0.8f},     // a tablet
+        {Vec2(1280, 720), 1.0f},   // the reference itself
+        {Vec2(1920, 1080), 1.5f},  // a larger desktop window
+        {Vec2(2400, 1080), 1.5f},  // a wide phone: the height limits
+        {Vec2(1024, 768), 0.8f},   // a tablet
+        // Held upright, the upright reference (720 x 1280) applies.
+        {Vec2(720, 1280), 1.0f},
+        {Vec2(1080, 2400), 1.5f},  // a tall phone: the width limits
+        {Vec2(1170, 2532), 1.625f},
+        // The notch is left out: only the safe area counts.
+        {UiScreen(Vec2(2400, 1080), 3.0f, SafeInsets{132, 0, 132, 63}), 1.4125f},
+        {UiScreen(Vec2(1170, 2532), 3.0f, SafeInsets{0, 141, 0, 102}), 1.625f},
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(uiScale(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
+        EXPECT_FLOAT_EQ(uiScale(c.screen), c.scale) << c.screen.px.x << "x" << c.screen.px.y;
     }
 }
 
@@ -86,8 +92,8 @@ TEST(UiLayout, AnchorsPlaceInTheParentAndOffsetsScaleWithTheScreen) {
          {-110, -100},
          {-10, -10},
          {720, 1280},
-         {720 - 110 * 0.5625f, 10 * 0.5625f},
-         {720 - 10 * 0.5625f, 100 * 0.5625f}},
+         {610, 10},
+         {710, 100}},
         {"pinned to the centre",
          {0.5f, 0.5f},
          {0.5f, 0.5f},
@@ -168,6 +174,60 @@ TEST(UiLayout, ColoursAreReadAsScenesWriteThem) {
     for (const char* bad : {R"("red")", R"("#ff80")", R"("#gg0000")", R"("ff8000")", "[1, 1]",
                             R"([1, "a", 1])", "7"}) {
         EXPECT_THROW(FieldCodec<Colour>::decode(Json::parse(bad), context), FieldError) << bad;
+    }
+}
+
+// A phone turned upright takes an element's portrait placement, and one without keeps its own;
+// the safe area holds the layout while a backdrop reaches the screen's edges; text never
+// drops under 12 CSS px.
+TEST(UiLayout, TheScreensShapeChoosesThePlacementInsideTheSafeArea) {
+    EngineOnlyFixture fixture;
+    Scene& scene = fixture.loadSceneText(R"({"objects": [
+        {"name": "Veil", "components": [{"type": "Sprite"}]},
+        {"name": "Turning", "components": [
+            {"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1],
+             "offsetMin": [-100, -100], "offsetMax": [0, 0],
+             "portrait": {"anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMax": [200, 100]}},
+            {"type": "Label", "fontSize": 4}]},
+        {"name": "Fixed", "components": [
+            {"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1],
+             "offsetMin": [0, -100], "offsetMax": [100, 0]}]}]})");
+    struct Case {
+        const char* what;
+        UiScreen screen;
+        Vec2 turningMin, turningMax, fixedMin, fixedMax;
+    };
+    const Case cases[] = {
+        {"sideways", Vec2(1280, 720), {1180, 0}, {1280, 100}, {0, 0}, {100, 100}},
+        {"upright", Vec2(720, 1280), {0, 1180}, {200, 1280}, {0, 0}, {100, 100}},
+        {"sideways, notched",
+         UiScreen(Vec2(1380, 720), 1.0f, SafeInsets{50, 0, 50, 0}),
+         {1230, 0},
+         {1330, 100},
+         {50, 0},
+         {150, 100}},
+        {"upright, notched",
+         UiScreen(Vec2(720, 1380), 2.0f, SafeInsets{0, 60, 0, 40}),
+         {0, 1240},
+         {200, 1340},
+         {0, 60},
+         {100, 160}},
+    };
+    for (const Case& c : cases) {
+        expectRect(screenRect(*scene.resolve("Turning"), c.screen), c.turningMin, c.turningMax,
+                   std::string(c.what) + ": turning");
+        expectRect(screenRect(*scene.resolve("Fixed"), c.screen), c.fixedMin, c.fixedMax,
+                   std::string(c.what) + ": fixed");
+        const std::vector<UiDrawItem> items = uiDrawList(scene, c.screen);
+        ASSERT_EQ(items.size(), 2u);
+        expectRect(items[0].rect, {0, 0}, c.screen.px, std::string(c.what) + ": the veil");
+        EXPECT_FLOAT_EQ(items[1].fontPx, 12.0f * c.screen.dpr) << c.what;
+    }
+    const FieldContext context{scene};
+    using Placement = FieldCodec<std::optional<UiPlacement>>;
+    EXPECT_FALSE(Placement::decode(Json(nullptr), context).has_value());
+    for (const char* bad : {"[0, 0]", R"({"anchorMin": [0]})", R"({"anchormin": [0, 0]})"}) {
+        EXPECT_THROW(Placement::decode(Json::parse(bad), context), FieldError) << bad;
     }
 }
 

@@ -69,8 +69,14 @@ TEST(InterfaceTaps, AHiddenPanelsButtonsTakeNoTaps) {
     run(R"({"do":"load","scene":0})");
     // The rejection screen's "ask again" button lies where the main menu shows nothing.
     const json hidden = centreOf(run, "RejectionYesButton");
-    const json play = run(R"({"do":"rect","object":"PlayButton"})");
-    ASSERT_LT(hidden[1].get<double>(), play["min"][1].get<double>()) << "above the Play button";
+    for (const char* shown : {"PlayButton", "PromotedMarshButton", "PromotedDeltaButton",
+                              "PromotedReefButton", "PromotedDuneButton", "PromotedLagoonButton",
+                              "RateButton", "MoreButton", "FollowButton", "PrivacyButton"}) {
+        const json rect = run(R"({"do":"rect","object":")" + std::string(shown) + "\"}");
+        const bool inside = hidden[0] >= rect["min"][0] && hidden[0] <= rect["max"][0] &&
+                            hidden[1] >= rect["min"][1] && hidden[1] <= rect["max"][1];
+        ASSERT_FALSE(inside) << "the hidden button lies over " << shown;
+    }
     tapAt(run, hidden);
     run.frames(1);
     EXPECT_EQ(run.alpha("MainMenuPanel"), 1.0);
@@ -119,8 +125,9 @@ TEST(InterfaceTaps, OneThumbDragsTheStickWhileTheOtherTapsNitro) {
     RunnerFixture run;
     run(R"({"do":"screen","w":1600,"h":900})");
     run(R"({"do":"load","scene":1})");
-    // The stick: centre (0.18, 0.22) and radius 0.13 of the screen height, from the lower left.
-    const double cx = 0.18 * 900, cy = 900 - 0.22 * 900, radius = 0.13 * 900;
+    const json circle = run(R"({"do":"rect","object":"Joystick"})");
+    const double cx = circle["centre"][0].get<double>(), cy = circle["centre"][1].get<double>();
+    const double radius = circle["radius"].get<double>();
     const auto joystick = [&](const char* field) {
         return run(R"({"do":"get","object":"Joystick","component":"Joystick","field":")" +
                    std::string(field) + "\"}");
@@ -147,8 +154,9 @@ TEST(InterfaceTaps, OneThumbDragsTheStickWhileTheOtherTapsNitro) {
 TEST(InterfaceTaps, ThePauseButtonTakesTheStickAwayFromTheThumbHoldingIt) {
     RunnerFixture run;
     run(R"({"do":"load","scene":1})");
-    const double cx = 0.18 * 720, cy = 720 - 0.22 * 720;
-    touch(run, 1, "down", cx, cy - 40);
+    const json circle = run(R"({"do":"rect","object":"Joystick"})");
+    const double cx = circle["centre"][0].get<double>(), cy = circle["centre"][1].get<double>();
+    touch(run, 1, "down", cx, cy - 20);
     run.frames(1);
     tapAt(run, centreOf(run, "PauseButton"), 2);
     run.frames(1);

@@ -9,6 +9,13 @@ void Input::setScreenSize(int width, int height) {
     height_ = height > 0 ? height : 1;
 }
 
+void Input::setDensity(float devicePixelsPerCssPixel) {
+    // A broken host value must not shrink the interface to nothing or blow it up.
+    density_ = devicePixelsPerCssPixel >= 0.25f && devicePixelsPerCssPixel <= 8.0f
+                   ? devicePixelsPerCssPixel
+                   : 1.0f;
+}
+
 void Input::pushTouch(const TouchEvent& event) { queuedTouches_.push_back(event); }
 
 void Input::setKey(const std::string& key, bool held) {

@@ -12,6 +12,16 @@
 
 namespace rb {
 
+// Device pixels kept clear at each edge of the screen: the notch, the rounded corners, the home
+// indicator.
+struct SafeInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    bool operator==(const SafeInsets& other) const = default;
+};
+
 enum class TouchPhase { Down, Move, Up };
 
 struct TouchEvent {
@@ -26,6 +36,10 @@ class Input {
 public:
     // Host side.
     void setScreenSize(int width, int height);
+    // Device pixels per CSS pixel (1 when the host cannot tell), and the device pixels kept
+    // clear at each edge (notch, rounded corners): the interface sizes thumbs and text by them.
+    void setDensity(float devicePixelsPerCssPixel);
+    void setSafeInsets(const SafeInsets& insets) { insets_ = insets; }
     void pushTouch(const TouchEvent& event);
     void setKey(const std::string& key, bool held);
     void addPointerMotion(Vec2 pixels);
@@ -35,6 +49,8 @@ public:
     // Game side.
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
+    float density() const { return density_; }
+    const SafeInsets& safeInsets() const { return insets_; }
     const std::vector<TouchEvent>& touches() const { return frameTouches_; }
     bool keyHeld(const std::string& key) const { return held_.count(key) != 0; }
     bool keyDown(const std::string& key) const { return downThisFrame_.count(key) != 0; }
@@ -49,6 +65,8 @@ public:
 private:
     int width_ = 1280;
     int height_ = 720;
+    float density_ = 1.0f;
+    SafeInsets insets_;
     std::vector<TouchEvent> queuedTouches_;
     std::vector<TouchEvent> frameTouches_;
     std::set<std::string> held_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
+#include "core/Scene.h"
 #include "render/Font.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
@@ -139,7 +141,9 @@ void UiFrame::clear() {
 void buildUiFrame(const Scene& scene, int widthPx, int heightPx, const Font* font, UiFrame& out) {
     out.clear();
     if (widthPx <= 0 || heightPx <= 0) return;
-    const Vec2 screen(static_cast<float>(widthPx), static_cast<float>(heightPx));
+    // The density and the safe area are the host's; the size is the one being drawn.
+    UiScreen screen = uiScreen(scene.engine().input());
+    screen.px = Vec2(static_cast<float>(widthPx), static_cast<float>(heightPx));
     const float scale = uiScale(screen);
     QuadWriter writer(out);
     for (const UiDrawItem& item : uiDrawList(scene, screen)) {

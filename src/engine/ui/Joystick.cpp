@@ -47,6 +47,8 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("onRelease", &Joystick::onRelease)
         .field("centre", &Joystick::centre)
         .field("radius", &Joystick::radius)
+        .field("centreCss", &Joystick::centreCss)
+        .field("radiusCss", &Joystick::radiusCss)
         .field("deflection", &Joystick::deflection)
         .field("held", &Joystick::held);
     d.nestedField("horizontalEnabled", &Joystick::horizontal, &JoystickAxis::enabled)

@@ -23,10 +23,14 @@ public:
     JoystickAxis vertical{true, 5.0f};
     Binding onPress;
     Binding onRelease;
-    // Where the stick sits on screen, as a fraction of the screen height from the lower left
-    // corner, and its radius in the same unit.
+    // Where the stick sits on screen, as a fraction of the safe area's height from its lower
+    // left corner, and its radius in the same unit.
     Vec2 centre{0.18f, 0.22f};
     float radius = 0.13f;
+    // Or, when radiusCss is above 0, in CSS pixels from the safe area's lower left corner, so
+    // the stick is the size of a thumb on every screen whatever its shape or density.
+    Vec2 centreCss{0.0f};
+    float radiusCss = 0.0f;
 
     // The stick's deflection, each -1 to 1 (up and right positive).
     Vec2 deflection{0.0f};

@@ -15,10 +15,6 @@
 namespace rb {
 namespace {
 
-Vec2 screenSize(const Input& input) {
-    return Vec2(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight()));
-}
-
 template <class T>
 const T* enabledComponent(const GameObject& object) {
     const T* component = object.getComponent<T>();
@@ -35,23 +31,31 @@ float panelAlpha(const GameObject& object) {
 // under it.
 template <class Visit>
 void walkShown(const GameObject& object, const ScreenRect& parentRect, float parentOpacity,
-               Vec2 screenPx, const Visit& visit) {
+               const UiScreen& screen, const Visit& visit) {
     if (!object.activeSelf() || object.destroyed()) return;
     const float opacity = parentOpacity * panelAlpha(object);
     if (opacity <= 0.0f) return;
     const UiRect* layout = object.getComponent<UiRect>();
-    const ScreenRect rect =
-        layout != nullptr ? placeRect(*layout, parentRect, screenPx) : parentRect;
+    const ScreenRect rect = layout != nullptr ? placeRect(*layout, parentRect, screen) : parentRect;
     visit(object, rect, opacity);
     for (const GameObject* child : object.children()) {
-        walkShown(*child, rect, opacity, screenPx, visit);
+        walkShown(*child, rect, opacity, screen, visit);
     }
 }
 
 template <class Visit>
-void walkShown(const Scene& scene, Vec2 screenPx, const Visit& visit) {
-    const ScreenRect screen{Vec2(0.0f), screenPx};
-    for (const GameObject* root : scene.roots()) walkShown(*root, screen, 1.0f, screenPx, visit);
+void walkShown(const Scene& scene, const UiScreen& screen, const Visit& visit) {
+    const ScreenRect safe = safeArea(screen);
+    for (const GameObject* root : scene.roots()) walkShown(*root, safe, 1.0f, screen, visit);
+}
+
+// A sprite that fills the whole safe area (a panel's backdrop, a dimming veil) reaches on to
+// the screen's edges, under the notch: only what is read or tapped keeps clear of it.
+ScreenRect spriteRect(const ScreenRect& rect, const UiScreen& screen) {
+    if (rect == safeArea(screen)) {
+        return ScreenRect{Vec2(0.0f), screen.px};
+    }
+    return rect;
 }
 
 bool isShown(const Component& component) {
@@ -69,24 +73,19 @@ Button* owningButton(const GameObject& object) {
     return nullptr;
 }
 
-// What a finger going down at a point lands on: the topmost button, blocking sprite or
-// joystick under it. Both pointers stay null when it lands on nothing, or on a sprite that
-// only blocks.
-struct Hit {
-    Button* button = nullptr;
-    Joystick* joystick = nullptr;
-};
+using Hit = UiHit;
 
-Hit hitTest(const Scene& scene, Vec2 point, Vec2 screenPx) {
+Hit hitTest(const Scene& scene, Vec2 point, const UiScreen& screen) {
     Hit hit;
-    walkShown(scene, screenPx, [&](const GameObject& object, const ScreenRect& rect, float) {
+    walkShown(scene, screen, [&](const GameObject& object, const ScreenRect& rect, float) {
         if (const Sprite* sprite = enabledComponent<Sprite>(object);
-            sprite != nullptr && sprite->blocksTouches && rect.contains(point)) {
+            sprite != nullptr && sprite->blocksTouches &&
+            spriteRect(rect, screen).contains(point)) {
             hit = Hit{owningButton(object), nullptr};
         }
         if (Joystick* joystick = object.getComponent<Joystick>();
             joystick != nullptr && joystick->enabled()) {
-            const JoystickCircle circle = joystickCircle(*joystick, screenPx);
+            const JoystickCircle circle = joystickCircle(*joystick, screen);
             if (glm::length(point - circle.centre) <= circle.radius * kJoystickGrabFactor) {
                 hit = Hit{nullptr, joystick};
             }
@@ -131,11 +130,29 @@ constexpr std::array<StickKey, 8> kStickKeys = {{
 
 }  // namespace
 
-JoystickCircle joystickCircle(const Joystick& joystick, Vec2 screenPx) {
-    // The joystick is placed in fractions of the screen height from the lower left corner.
-    const float height = screenPx.y;
-    return JoystickCircle{Vec2(joystick.centre.x * height, height - joystick.centre.y * height),
-                          joystick.radius * height};
+UiScreen uiScreen(const Input& input) {
+    return UiScreen(
+        Vec2(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())),
+        input.density(), input.safeInsets());
+}
+
+JoystickCircle joystickCircle(const Joystick& joystick, const UiScreen& screen) {
+    const ScreenRect safe = safeArea(screen);
+    if (joystick.radiusCss > 0.0f) {
+        // A thumb is the same size on every screen: CSS pixels from the safe area's lower left.
+        return JoystickCircle{Vec2(safe.min.x + screen.cssPx(joystick.centreCss.x),
+                                   safe.max.y - screen.cssPx(joystick.centreCss.y)),
+                              screen.cssPx(joystick.radiusCss)};
+    }
+    // Otherwise in fractions of the safe area's height from its lower left corner.
+    const float height = safe.height();
+    return JoystickCircle{
+        Vec2(safe.min.x + joystick.centre.x * height, safe.max.y - joystick.centre.y * height),
+        joystick.radius * height};
+}
+
+float labelFontPx(const Label& label, const UiScreen& screen) {
+    return std::max(label.fontSize * uiScale(screen), screen.cssPx(kMinTextCssPx));
 }
 
 Vec2 joystickDeflection(const JoystickCircle& circle, Vec2 fingerPx) {
@@ -178,48 +195,51 @@ float uiOpacity(const GameObject& object) {
     return opacity;
 }
 
-std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx) {
+UiHit hitAt(const Scene& scene, Vec2 point, const UiScreen& screen) {
+    return hitTest(scene, point, screen);
+}
+
+std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
     std::vector<UiDrawItem> items;
-    const float scale = uiScale(screenPx);
-    walkShown(
-        scene, screenPx, [&](const GameObject& object, const ScreenRect& rect, float opacity) {
-            // What every kind of element shares: which object, where, and how visible.
-            const auto element = [&](UiDrawItem::Kind kind) {
-                UiDrawItem item;
-                item.kind = kind;
-                item.object = &object;
-                item.opacity = opacity;
-                item.rect = rect;
-                return item;
-            };
-            if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
-                const FilledPart part =
-                    filledPart(sprite->fillDirection, sprite->fillAmount(), rect);
-                UiDrawItem item = element(UiDrawItem::Kind::Sprite);
-                item.sprite = sprite;
-                item.filledRect = part.rect;
-                item.uvMin = part.uvMin;
-                item.uvMax = part.uvMax;
-                const Button* button = owningButton(object);
-                item.pressed = button != nullptr && button->pressed();
-                items.push_back(item);
-            }
-            if (const Label* label = enabledComponent<Label>(object)) {
-                UiDrawItem item = element(UiDrawItem::Kind::Label);
-                item.label = label;
-                item.fontPx = label->fontSize * scale;
-                items.push_back(item);
-            }
-            if (const Joystick* joystick = enabledComponent<Joystick>(object)) {
-                UiDrawItem item = element(UiDrawItem::Kind::Joystick);
-                item.joystick = joystick;
-                item.circle = joystickCircle(*joystick, screenPx);
-                item.knobCentre =
-                    item.circle.centre +
-                    Vec2(joystick->deflection.x, -joystick->deflection.y) * item.circle.radius;
-                items.push_back(item);
-            }
-        });
+    walkShown(scene, screen, [&](const GameObject& object, const ScreenRect& rect, float opacity) {
+        // What every kind of element shares: which object, where, and how visible.
+        const auto element = [&](UiDrawItem::Kind kind) {
+            UiDrawItem item;
+            item.kind = kind;
+            item.object = &object;
+            item.opacity = opacity;
+            item.rect = rect;
+            return item;
+        };
+        if (const Sprite* sprite = enabledComponent<Sprite>(object)) {
+            const FilledPart part =
+                filledPart(sprite->fillDirection, sprite->fillAmount(), spriteRect(rect, screen));
+            UiDrawItem item = element(UiDrawItem::Kind::Sprite);
+            item.rect = spriteRect(rect, screen);
+            item.sprite = sprite;
+            item.filledRect = part.rect;
+            item.uvMin = part.uvMin;
+            item.uvMax = part.uvMax;
+            const Button* button = owningButton(object);
+            item.pressed = button != nullptr && button->pressed();
+            items.push_back(item);
+        }
+        if (const Label* label = enabledComponent<Label>(object)) {
+            UiDrawItem item = element(UiDrawItem::Kind::Label);
+            item.label = label;
+            item.fontPx = labelFontPx(*label, screen);
+            items.push_back(item);
+        }
+        if (const Joystick* joystick = enabledComponent<Joystick>(object)) {
+            UiDrawItem item = element(UiDrawItem::Kind::Joystick);
+            item.joystick = joystick;
+            item.circle = joystickCircle(*joystick, screen);
+            item.knobCentre =
+                item.circle.centre +
+                Vec2(joystick->deflection.x, -joystick->deflection.y) * item.circle.radius;
+            items.push_back(item);
+        }
+    });
     return items;
 }
 
@@ -236,18 +256,18 @@ bool Ui::heldByFinger(const Joystick* joystick) const {
 }
 
 void Ui::dispatch(Scene& scene, Input& input) {
-    const Vec2 screenPx = screenSize(input);
+    const UiScreen screen = uiScreen(input);
     letGoOfHiddenJoysticks();
     for (const TouchEvent& touch : input.touches()) {
         switch (touch.phase) {
             case TouchPhase::Down:
-                fingerDown(scene, touch.id, touch.position, screenPx);
+                fingerDown(scene, touch.id, touch.position, screen);
                 break;
             case TouchPhase::Move:
-                fingerMove(touch.id, touch.position, screenPx);
+                fingerMove(touch.id, touch.position, screen);
                 break;
             case TouchPhase::Up:
-                fingerUp(scene, touch.id, touch.position, screenPx);
+                fingerUp(scene, touch.id, touch.position, screen);
                 break;
         }
         // A handler may have taken a stick away (a pause deactivates the joystick).
@@ -279,11 +299,11 @@ void Ui::cancelFinger(int id) {
     if (joystick != nullptr) release(*joystick);
 }
 
-void Ui::fingerDown(Scene& scene, int id, Vec2 position, Vec2 screenPx) {
+void Ui::fingerDown(Scene& scene, int id, Vec2 position, const UiScreen& screen) {
     // A second "down" of a finger we follow means the host lost its lift: end the old touch
     // without a tap, then start afresh.
     cancelFinger(id);
-    const Hit hit = hitTest(scene, position, screenPx);
+    const Hit hit = hitTest(scene, position, screen);
     Finger finger{hit.button, nullptr};
     if (Joystick* joystick = hit.joystick) {
         if (!heldByFinger(joystick)) {
@@ -294,23 +314,23 @@ void Ui::fingerDown(Scene& scene, int id, Vec2 position, Vec2 screenPx) {
             } else {
                 press(*joystick);
             }
-            joystick->moveTo(joystickDeflection(joystickCircle(*joystick, screenPx), position));
+            joystick->moveTo(joystickDeflection(joystickCircle(*joystick, screen), position));
         }
     }
     fingers_[id] = finger;
 }
 
-void Ui::fingerMove(int id, Vec2 position, Vec2 screenPx) {
+void Ui::fingerMove(int id, Vec2 position, const UiScreen& screen) {
     const auto it = fingers_.find(id);
     if (it == fingers_.end()) return;  // a mouse moving with no button down
     const Finger& finger = it->second;
     if (finger.joystick != nullptr) {
         finger.joystick->moveTo(
-            joystickDeflection(joystickCircle(*finger.joystick, screenPx), position));
+            joystickDeflection(joystickCircle(*finger.joystick, screen), position));
     }
 }
 
-void Ui::fingerUp(Scene& scene, int id, Vec2 position, Vec2 screenPx) {
+void Ui::fingerUp(Scene& scene, int id, Vec2 position, const UiScreen& screen) {
     const auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     const Finger finger = it->second;
@@ -319,7 +339,7 @@ void Ui::fingerUp(Scene& scene, int id, Vec2 position, Vec2 screenPx) {
     Button* button = finger.button;
     if (button == nullptr || !button->interactable || !isShown(*button)) return;
     // A tap: the finger comes up over the same button it went down on.
-    if (hitTest(scene, position, screenPx).button != button) return;
+    if (hitTest(scene, position, screen).button != button) return;
     tappedThisFrame_.push_back(button);
     button->click();
 }

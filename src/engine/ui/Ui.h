@@ -46,7 +46,14 @@ struct JoystickCircle {
     Vec2 centre{0.0f};
     float radius = 0.0f;
 };
-JoystickCircle joystickCircle(const Joystick& joystick, Vec2 screenPx);
+JoystickCircle joystickCircle(const Joystick& joystick, const UiScreen& screen);
+
+// The screen the host reported to the input: size, density and safe-area insets.
+UiScreen uiScreen(const Input& input);
+
+// A label's line height on `screen` in device pixels: its font size scaled like every other
+// size, and never under the smallest legible text (kMinTextCssPx).
+float labelFontPx(const Label& label, const UiScreen& screen);
 
 // A finger may go down a little outside the stick's circle and still take it.
 inline constexpr float kJoystickGrabFactor = 1.5f;
@@ -79,7 +86,7 @@ struct UiDrawItem {
     Vec2 uvMax{1.0f};
     bool pressed = false;
 
-    // Label: the component and its font size in screen pixels.
+    // Label: the component and its line height in screen pixels (labelFontPx).
     const Label* label = nullptr;
     float fontPx = 0.0f;
 
@@ -90,8 +97,17 @@ struct UiDrawItem {
     Vec2 knobCentre{0.0f};
 };
 
-// Everything the interface of `scene` shows on a screen of `screenPx` pixels, bottom first.
-std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx);
+// What a finger going down at `point` would land on: the topmost button or joystick there.
+// Both are null when nothing takes the touch, or a sprite that only blocks (a lock cover, a
+// panel's backdrop) lies on top.
+struct UiHit {
+    Button* button = nullptr;
+    Joystick* joystick = nullptr;
+};
+UiHit hitAt(const Scene& scene, Vec2 point, const UiScreen& screen);
+
+// Everything the interface of `scene` shows on `screen`, bottom first.
+std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen);
 
 // Routes the player's touches and keys to the scene's buttons and joysticks. The engine calls
 // dispatch() in the input phase of every frame and sceneChanged() whenever it installs a scene.
@@ -108,9 +124,9 @@ private:
         Joystick* joystick = nullptr;  // held while the finger is down
     };
 
-    void fingerDown(Scene& scene, int id, Vec2 position, Vec2 screenPx);
-    void fingerMove(int id, Vec2 position, Vec2 screenPx);
-    void fingerUp(Scene& scene, int id, Vec2 position, Vec2 screenPx);
+    void fingerDown(Scene& scene, int id, Vec2 position, const UiScreen& screenPx);
+    void fingerMove(int id, Vec2 position, const UiScreen& screenPx);
+    void fingerUp(Scene& scene, int id, Vec2 position, const UiScreen& screenPx);
     void cancelFinger(int id);
     void letGoOfHiddenJoysticks();
     void driveJoysticksFromKeys(Scene& scene, const Input& input);

@@ -161,7 +161,7 @@ public:
         int widthPx = 0;
         int heightPx = 0;
         window_.drawableSize(widthPx, heightPx);
-        input_.screenResized(widthPx, heightPx);
+        input_.screenResized(widthPx, heightPx, window_.pixelsPerPoint().x);
     }
 
 private:

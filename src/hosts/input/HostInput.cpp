@@ -50,8 +50,10 @@ HostInput::HostInput(Input& input, std::function<void()> pauseLevel)
 HostInput::HostInput(Engine& engine)
     : HostInput(engine.input(), [&engine] { pauseLevelIfPlaying(engine); }) {}
 
-void HostInput::screenResized(int widthPx, int heightPx) {
+void HostInput::screenResized(int widthPx, int heightPx, float density, SafeInsets insets) {
     input_.setScreenSize(widthPx, heightPx);
+    input_.setDensity(density);
+    input_.setSafeInsets(insets);
 }
 
 void HostInput::key(const char* gameName, bool down, bool repeat) {

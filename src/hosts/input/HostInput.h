@@ -44,7 +44,9 @@ public:
     // The game's own rule for stepping away: pause a level being played.
     explicit HostInput(Engine& engine);
 
-    void screenResized(int widthPx, int heightPx);
+    // The drawing size, how many device pixels make one CSS pixel (a phone's devicePixelRatio,
+    // a desktop window's drawable-to-window ratio) and the safe-area insets in device pixels.
+    void screenResized(int widthPx, int heightPx, float density = 1.0f, SafeInsets insets = {});
 
     // Keys, by the game's name (see gameKeyFrom...). `repeat` is the keyboard's own repeat
     // of a held key. Escape going down (not a repeat) also pauses.

@@ -14,8 +14,11 @@
 #include "level/GameFlags.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "ui/Button.h"
+#include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/Ui.h"
 #include "ui/UiRect.h"
 
 namespace rb {
@@ -301,11 +304,44 @@ Json position(Game& game, const Json& command) { return vec3(object(game, comman
 
 // Input, as a window would deliver it: pixels of the current screen, origin top left. The next
 // frame's input phase handles it.
+// The optional parts of a "screen" command: "dpr" (device pixels per CSS pixel, 1 when left
+// out) and "insets" ({"left", "top", "right", "bottom"} in device pixels, none when left out).
+void setScreenShape(Input& input, const Json& command) {
+    float dpr = 1.0f;
+    if (command.contains("dpr")) {
+        if (!command["dpr"].is_number() || command["dpr"].get<float>() <= 0.0f) {
+            throw CommandError("\"dpr\" must be a number above 0");
+        }
+        dpr = command["dpr"].get<float>();
+    }
+    SafeInsets insets;
+    if (command.contains("insets")) {
+        const Json& given = command["insets"];
+        if (!given.is_object()) throw CommandError("\"insets\" must be an object");
+        const std::pair<const char*, float SafeInsets::*> edges[] = {
+            {"left", &SafeInsets::left},
+            {"top", &SafeInsets::top},
+            {"right", &SafeInsets::right},
+            {"bottom", &SafeInsets::bottom}};
+        for (const auto& [name, edge] : edges) {
+            if (!given.contains(name)) continue;
+            if (!given[name].is_number() || given[name].get<float>() < 0.0f) {
+                throw CommandError(std::string("\"insets.") + name +
+                                   "\" must be a number of pixels");
+            }
+            insets.*edge = given[name].get<float>();
+        }
+    }
+    input.setDensity(dpr);
+    input.setSafeInsets(insets);
+}
+
 Json screen(Game& game, const Json& command) {
     const int w = intArgument(required(command, "w"), "w", 1, kMaxScreenPixels);
     const int h = intArgument(required(command, "h"), "h", 1, kMaxScreenPixels);
     Input& input = game.engine().input();
     input.setScreenSize(w, h);
+    setScreenShape(input, command);
     return Json::array({input.screenWidth(), input.screenHeight()});
 }
 
@@ -340,11 +376,30 @@ Json key(Game& game, const Json& command) {
 }
 
 Json rect(Game& game, const Json& command) {
-    const Input& input = game.engine().input();
-    const Vec2 screenPx(static_cast<float>(input.screenWidth()),
-                        static_cast<float>(input.screenHeight()));
-    const ScreenRect r = screenRect(object(game, command), screenPx);
+    const GameObject& target = object(game, command);
+    const UiScreen screen = uiScreen(game.engine().input());
+    // A stick answers the square round its circle, and the circle's radius.
+    if (const Joystick* stick = target.getComponent<Joystick>()) {
+        const JoystickCircle circle = joystickCircle(*stick, screen);
+        const Vec2 half(circle.radius);
+        return Json{{"min", vec2(circle.centre - half)},
+                    {"max", vec2(circle.centre + half)},
+                    {"centre", vec2(circle.centre)},
+                    {"radius", floatJson(circle.radius)}};
+    }
+    const ScreenRect r = screenRect(target, screen);
     return Json{{"min", vec2(r.min)}, {"max", vec2(r.max)}, {"centre", vec2(r.centre())}};
+}
+
+// What a finger going down at a point of the current screen would land on.
+Json hit(Game& game, const Json& command) {
+    const Vec2 at(requiredNumber(command, "x"), requiredNumber(command, "y"));
+    const Scene& scene = game.engine().scene();
+    const UiHit landed = hitAt(scene, at, uiScreen(game.engine().input()));
+    const auto name = [&scene](const Component* c) -> Json {
+        return c != nullptr ? Json(scene.referenceName(c->gameObject())) : Json(nullptr);
+    };
+    return Json{{"button", name(landed.button)}, {"joystick", name(landed.joystick)}};
 }
 
 Json find(Game& game, const Json& command) {
@@ -379,7 +434,7 @@ Json inspect(Game& game, const Json& command) {
     Json children = Json::array();
     for (const GameObject* child : target.children())
         children.push_back(scene.referenceName(*child));
-    return Json{{"name", target.name()},
+    Json answer{{"name", target.name()},
                 {"reference", scene.referenceName(target)},
                 {"tag", target.tag()},
                 {"active", target.activeSelf()},
@@ -389,6 +444,11 @@ Json inspect(Game& game, const Json& command) {
                 {"localScale", vec3(target.localScale)},
                 {"children", children},
                 {"components", components}};
+    // A label's line height as drawn on the current screen, in device pixels.
+    if (const Label* label = target.getComponent<Label>()) {
+        answer["fontPx"] = floatJson(labelFontPx(*label, uiScreen(game.engine().input())));
+    }
+    return answer;
 }
 
 // What drawing the scene now would take, counted without a GPU.
@@ -449,6 +509,7 @@ constexpr Command kCommands[] = {
     {"touch", touch},
     {"key", key},
     {"rect", rect},
+    {"hit", hit},
     {"find", find},
     {"inspect", inspect},
     {"render", render},

@@ -11,6 +11,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -108,6 +109,29 @@ Vec2 pagePixels(double cssX, double cssY) {
     return {static_cast<float>(cssX * ratio), static_cast<float>(cssY * ratio)};
 }
 
+// The page's safe-area insets in CSS pixels (left, top, right, bottom), read from a hidden
+// probe padded by env(safe-area-inset-*). A page or a test may set --safe-left and the others
+// on the root element to stand in for a notch.
+EM_JS(void, safeInsetsCss, (float* out), {
+    var probe = Module.safeAreaProbe;
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+                              'padding:var(--safe-top,env(safe-area-inset-top,0px)) ' +
+                              'var(--safe-right,env(safe-area-inset-right,0px)) ' +
+                              'var(--safe-bottom,env(safe-area-inset-bottom,0px)) ' +
+                              'var(--safe-left,env(safe-area-inset-left,0px))';
+        document.body.appendChild(probe);
+        Module.safeAreaProbe = probe;
+    }
+    var style = getComputedStyle(probe);
+    var edges = [ style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom ];
+    for (var i = 0; i < 4; i++) {
+        var value = parseFloat(edges[i]);
+        HEAPF32[(out >> 2) + i] = isFinite(value) && value > 0 ? value : 0;
+    }
+});
+
 // The drawing buffer follows the canvas's size on screen, in device pixels.
 void fitCanvas() {
     double cssWidth = 0.0;
@@ -121,7 +145,12 @@ void fitCanvas() {
         web->widthPx = widthPx;
         web->heightPx = heightPx;
     }
-    web->input.screenResized(widthPx, heightPx);
+    std::array<float, 4> insetsCss{};
+    safeInsetsCss(insetsCss.data());
+    const auto px = [ratio](float css) { return static_cast<float>(css * ratio); };
+    web->input.screenResized(
+        widthPx, heightPx, static_cast<float>(ratio),
+        SafeInsets{px(insetsCss[0]), px(insetsCss[1]), px(insetsCss[2]), px(insetsCss[3])});
 }
 
 // The page has one touch screen: its touches are told apart by their identifiers alone.
