@@ -1,8 +1,8 @@
 #include "core/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "core/FileRead.h"
 
 namespace rb {
 namespace {
@@ -24,11 +24,9 @@ std::string lineAndColumn(const std::string& text, std::size_t byte) {
 }  // namespace
 
 nlohmann::json readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::optional<std::string> read = readWholeFile(file);
+    if (!read) throw std::runtime_error(file.string() + ": cannot be read");
+    const std::string& text = *read;
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

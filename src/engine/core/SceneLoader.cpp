@@ -1,8 +1,6 @@
 #include "core/SceneLoader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "core/Engine.h"

@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 
 namespace rb {
@@ -60,15 +59,13 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 void SettingsStore::load() {
     if (file_.empty() || !std::filesystem::exists(file_)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    const std::optional<std::string> text = readWholeFile(file_);
     std::string problem;
-    if (!in.good() && !in.eof()) {
+    if (!text) {
         problem = "it cannot be read";
     } else {
         try {
-            const nlohmann::json data = nlohmann::json::parse(buffer.str());
+            const nlohmann::json data = nlohmann::json::parse(*text);
             if (!data.is_object()) throw std::runtime_error("not an object of keys");
             std::map<std::string, int> loaded;
             for (const auto& [key, value] : data.items()) {

@@ -13,6 +13,7 @@
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "ui/Label.h"
+#include "ui/Notice.h"
 #include "ui/Panel.h"
 #include "ui/UiRect.h"
 
@@ -361,12 +362,17 @@ Json Runner::dispatch(const Json& command) {
                     {"uiDrawCalls", s.uiDrawCalls},   {"triangles", s.triangles},
                     {"objectsDrawn", s.objectsDrawn}, {"stateChanges", s.stateChanges}};
     }
+    if (verb == "notice") {
+        engine.notice().raise(requiredText(command, "text"));
+        return engine.notice().shown();
+    }
     if (verb == "state") {
         return Json{{"scene", engine.sceneIndex()},
                     {"timeScale", floatJson(engine.timeScale())},
                     {"time", engine.time()},
                     {"frame", engine.frameCount()},
                     {"sequences", engine.scene().sequences().pending()},
+                    {"notice", engine.notice().shown()},
                     {"log", engineLog().takeGameLines()},
                     {"warnings", engineLog().takeWarnings()}};
     }

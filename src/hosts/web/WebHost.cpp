@@ -26,6 +26,7 @@
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
+#include "ui/Notice.h"
 
 // The page's side of the host, in JavaScript. (Kept out of the formatter's hands: it would
 // format the JavaScript as C++.)
@@ -40,32 +41,95 @@ EM_JS(void, showStatus, (const char* text), {
     }
 });
 
-EM_JS(void, hideStatus, (), {
-    var status = document.getElementById('status');
-    if (status) status.style.display = 'none';
+// The first frame is on screen: the loading screen goes, and the moment is kept for the
+// start-up benchmark.
+EM_JS(void, firstFrameShown, (), {
+    if (Module.riverbiteTimes) Module.riverbiteTimes.firstFrame = performance.now();
+    ['status', 'loading'].forEach(function(id) {
+        var element = document.getElementById(id);
+        if (element) element.style.display = 'none';
+    });
 });
 
 // Writes the saved-data folder back to the browser's storage. Writes never overlap: a change
-// made while one is on its way is written once that one is done.
+// made while one is on its way is written once that one is done. A write that fails (storage
+// refused, quota full) tells the game, which says so once on screen, and is tried again every
+// few seconds until one goes through. When the folder could not be read at start-up nothing is
+// written at all: what the browser may still hold must not be replaced by a fresh game's
+// defaults.
 EM_JS(void, persistSettings, (), {
-    var sync = Module.riverbiteSync || (Module.riverbiteSync = {busy: false, again: false, done: 0});
-    if (sync.busy) {
-        sync.again = true;
+    var store = Module.riverbiteStore;
+    if (!store.readable) return;
+    if (store.busy) {
+        store.again = true;
         return;
     }
-    sync.busy = true;
+    store.busy = true;
     FS.syncfs(false, function(error) {
-        sync.busy = false;
+        store.busy = false;
         if (error) {
             console.warn('riverbite: the settings could not be saved in this browser', error);
+            store.failing = true;
+            _riverbite_storage_failed();
+            if (!store.retry) {
+                store.retry = setTimeout(function() {
+                    store.retry = 0;
+                    _riverbite_persist_again();
+                }, 3000);
+            }
         } else {
-            sync.done++;
+            store.failing = false;
+            store.done++;
         }
-        if (sync.again) {
-            sync.again = false;
+        if (store.again) {
+            store.again = false;
             _riverbite_persist_again();
         }
     });
+});
+
+// Once the player has said yes to the game keeping their data, ask the browser not to evict
+// it under storage pressure. The answer changes nothing in the game.
+EM_JS(void, askToKeepStorage, (), {
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().catch(function() {});
+    }
+});
+
+// The screen stays on while a level is up; the browser drops the lock by itself when the page
+// is hidden, so it is asked for again on the next frame of a level.
+EM_JS(void, holdScreenAwake, (int wanted), {
+    var wake = Module.riverbiteWake || (Module.riverbiteWake = {sentinel: null, asking: false});
+    if (!('wakeLock' in navigator)) return;
+    if (wanted && !wake.sentinel && !wake.asking && document.visibilityState === 'visible') {
+        wake.asking = true;
+        navigator.wakeLock.request('screen').then(function(sentinel) {
+            wake.asking = false;
+            wake.sentinel = sentinel;
+            sentinel.addEventListener('release', function() {
+                if (wake.sentinel === sentinel) wake.sentinel = null;
+            });
+        }, function() { wake.asking = false; });
+    } else if (!wanted && wake.sentinel) {
+        var held = wake.sentinel;
+        wake.sentinel = null;
+        held.release().catch(function() {});
+    }
+});
+
+// The page's sound stops while the page is hidden and starts again with the game.
+EM_JS(void, suspendSound, (int suspended), {
+    var context = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    if (!context) return;
+    if (suspended && context.state === 'running') context.suspend();
+    if (!suspended && context.state === 'suspended') context.resume();
+});
+
+// Hidden, frozen or being left: the page tells the game through riverbite_leave.
+EM_JS(void, watchPageLifecycle, (), {
+    var leave = function() { _riverbite_leave(); };
+    window.addEventListener('pagehide', leave);
+    document.addEventListener('freeze', leave);
 });
 
 // Browsers start a page's sound only from a tap, a click or a key, and on phones only once
@@ -76,7 +140,27 @@ EM_JS(void, resumeSound, (), {
 });
 
 EM_JS(int, persistedCount, (), {
-    return Module.riverbiteSync ? Module.riverbiteSync.done : 0;
+    return Module.riverbiteStore ? Module.riverbiteStore.done : 0;
+});
+
+// The player's saved data lives in the browser's storage (IndexedDB) behind /data. The game
+// starts once it has been read, or once reading it has failed (private windows, storage turned
+// off), then without it.
+EM_JS(void, mountSavedData, (), {
+    Module.riverbiteStore = {readable: false, busy: false, again: false, failing: false,
+                             retry: 0, done: 0};
+    var ready = function(error) {
+        if (error) console.warn('riverbite: saved settings could not be read', error);
+        Module.riverbiteStore.readable = !error;
+        _riverbite_storage_ready(error ? 0 : 1);
+    };
+    try {
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, ready);
+    } catch (error) {
+        ready(error);
+    }
 });
 
 // clang-format on
@@ -124,6 +208,8 @@ struct WebGame {
     bool mouseHeld = false;
     std::map<long, int> fingers;  // the browser's touch identifiers to the game's touch ids
     std::map<std::string, int> savedSettings;
+    bool askedToKeepStorage = false;
+    bool firstFrameShown = false;
     std::string answer;  // the last command's answer, kept alive for the caller
 };
 
@@ -167,6 +253,8 @@ void leave() {
     web->fingers.clear();
     pauseLevelIfPlaying(web->game.engine());
 }
+
+constexpr const char* kUnsavedNotice = "progress can't be saved in this browser";
 
 // Fingers get small touch ids of their own from 1 up, reused once lifted.
 int freeFingerId() {
@@ -246,7 +334,27 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (event->hidden) leave();
+    suspendSound(event->hidden ? 1 : 0);
     return EM_FALSE;
+}
+
+// A phone may take the page's graphics away (mostly while it is in the background). The game
+// goes on; the renderer is made again, with all its shaders, meshes and textures, once the
+// browser gives the context back, and until then frames run without drawing.
+EM_BOOL onContextLost(int, const void*, void*) {
+    web->renderer.reset();
+    return EM_TRUE;  // tells the browser the page wants the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    emscripten_webgl_make_context_current(web->context);
+    std::unique_ptr<Renderer> renderer = makeGlRenderer();
+    if (renderer->init()) {
+        web->renderer = std::move(renderer);
+    } else {
+        engineLog().warn("the graphics came back but cannot draw the game");
+    }
+    return EM_TRUE;
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
@@ -269,7 +377,12 @@ void frame() {
         fitCanvas();
         engine.runFrame(clampFrameSeconds(realSeconds));
         w.sound.follow(engine.scene());
-        w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
+        if (w.renderer) w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
+        holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
+        if (!w.firstFrameShown && w.renderer) {
+            w.firstFrameShown = true;
+            firstFrameShown();
+        }
     } catch (const std::exception& e) {
         engineLog().warn(std::string("a frame failed: ") + e.what());
     }
@@ -278,6 +391,10 @@ void frame() {
     if (w.game.settings().values() != w.savedSettings) {
         w.savedSettings = w.game.settings().values();
         persistSettings();
+        if (!w.askedToKeepStorage && w.game.settings().getInt("GDPR", 0) == 1) {
+            w.askedToKeepStorage = true;
+            askToKeepStorage();
+        }
     }
 }
 
@@ -298,7 +415,7 @@ bool makeContext() {
     return emscripten_webgl_make_context_current(web->context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-void start() {
+void start(bool storageReadable) {
     try {
         web = std::make_unique<WebGame>();
     } catch (const std::exception& e) {
@@ -316,6 +433,7 @@ void start() {
     }
     web->game.start();
     web->savedSettings = web->game.settings().values();
+    if (!storageReadable) web->game.engine().notice().raise(kUnsavedNotice);
     fitCanvas();
 
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
@@ -331,8 +449,10 @@ void start() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onBlur);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
+    watchPageLifecycle();
 
-    hideStatus();
     emscripten_set_main_loop(frame, 0, EM_FALSE);
 }
 
@@ -342,9 +462,17 @@ void start() {
 extern "C" {
 
 // Called by the page once the saved-data folder has been read from the browser's storage.
-EMSCRIPTEN_KEEPALIVE void riverbite_storage_ready() { rb::start(); }
+EMSCRIPTEN_KEEPALIVE void riverbite_storage_ready(int readable) { rb::start(readable != 0); }
 
 EMSCRIPTEN_KEEPALIVE void riverbite_persist_again() { persistSettings(); }
+
+EMSCRIPTEN_KEEPALIVE void riverbite_storage_failed() {
+    if (rb::web) rb::web->game.engine().notice().raise(rb::kUnsavedNotice);
+}
+
+EMSCRIPTEN_KEEPALIVE void riverbite_leave() {
+    if (rb::web) rb::leave();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* riverbite_command(const char* json) {
     if (!rb::web) return R"({"ok":false,"error":"the game has not started"})";
@@ -367,16 +495,6 @@ EMSCRIPTEN_KEEPALIVE int riverbite_persisted() { return persistedCount(); }
 }  // extern "C"
 
 int main() {
-    // The player's saved data lives in the browser's storage (IndexedDB) behind /data.
-    // clang-format off
-    EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(true, function(error) {
-            if (error) console.warn('riverbite: saved settings could not be read', error);
-            _riverbite_storage_ready();
-        });
-    });
-    // clang-format on
+    mountSavedData();
     return 0;
 }
