@@ -194,6 +194,18 @@ const char* keyName(const char* code) {
     return nullptr;
 }
 
+// The 3D world is drawn at no more than this many pixels, however dense the screen, and less
+// while frames come too slowly (about 0.6 megapixels: a 1030 x 580 picture). A phone's screen at
+// three device pixels per CSS pixel has nine times the pixels of the same screen at one; the
+// world stretched over it looks nearly the same, and the interface stays at full sharpness.
+constexpr double kWorldPixelBudget = 6.0e5;
+// Frames slower than the first bound shrink the world's picture a step, faster than the second
+// let it grow back; never below half the budget's scale along each side.
+constexpr double kSlowFrameMs = 28.0;
+constexpr double kFastFrameMs = 15.0;
+constexpr float kLeastWorldShare = 0.5f;
+constexpr int kFramesPerScaleStep = 20;
+
 // Everything the running page holds.
 struct WebGame {
     Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
@@ -209,11 +221,16 @@ struct WebGame {
     std::map<long, int> fingers;  // the browser's touch identifiers to the game's touch ids
     std::map<std::string, int> savedSettings;
     bool askedToKeepStorage = false;
+    int lostContexts = 0;  // times the graphics were lost and made again
     bool firstFrameShown = false;
+    float worldShare = 1.0f;  // of the budget's scale, lowered while frames are slow
+    double frameMsSum = 0.0;
+    int framesMeasured = 0;
     std::string answer;  // the last command's answer, kept alive for the caller
 };
 
 std::unique_ptr<WebGame> web;
+float worldScaleShown = 1.0f;
 
 Vec2 pagePixels(double cssX, double cssY) {
     const double ratio = emscripten_get_device_pixel_ratio();
@@ -351,6 +368,7 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     std::unique_ptr<Renderer> renderer = makeGlRenderer();
     if (renderer->init()) {
         web->renderer = std::move(renderer);
+        web->lostContexts++;
     } else {
         engineLog().warn("the graphics came back but cannot draw the game");
     }
@@ -367,11 +385,33 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+// The world's scale for this frame: the pixel budget's, times a share that follows the
+// measured frame time.
+float worldScale(WebGame& w, double frameMs) {
+    if (frameMs > 0.0 && frameMs < 1000.0) {
+        w.frameMsSum += frameMs;
+        if (++w.framesMeasured == kFramesPerScaleStep) {
+            const double mean = w.frameMsSum / w.framesMeasured;
+            if (mean > kSlowFrameMs)
+                w.worldShare = std::max(kLeastWorldShare, w.worldShare * 0.85f);
+            if (mean < kFastFrameMs) w.worldShare = std::min(1.0f, w.worldShare * 1.1f);
+            w.frameMsSum = 0.0;
+            w.framesMeasured = 0;
+        }
+    }
+    const double pixels = static_cast<double>(w.widthPx) * static_cast<double>(w.heightPx);
+    const float budgetScale =
+        static_cast<float>(std::min(1.0, std::sqrt(kWorldPixelBudget / pixels)));
+    return budgetScale * w.worldShare;
+}
+
 void frame() {
     WebGame& w = *web;
     const double nowMs = emscripten_get_now();
     const double realSeconds = w.previousMs > 0.0 ? (nowMs - w.previousMs) / 1000.0 : 0.0;
     w.previousMs = nowMs;
+    worldScaleShown = worldScale(w, realSeconds * 1000.0);
+    if (w.renderer) w.renderer->setWorldScale(worldScaleShown);
     Engine& engine = w.game.engine();
     try {
         fitCanvas();
@@ -491,6 +531,14 @@ EMSCRIPTEN_KEEPALIVE double riverbite_frames() {
 }
 
 EMSCRIPTEN_KEEPALIVE int riverbite_persisted() { return persistedCount(); }
+
+// How the world is drawn now, for tests and the benchmark: its scale, and how many times the
+// graphics have been restored after a loss.
+EMSCRIPTEN_KEEPALIVE double riverbite_world_scale() { return rb::web ? rb::worldScaleShown : 0.0; }
+
+EMSCRIPTEN_KEEPALIVE int riverbite_restored_contexts() {
+    return rb::web ? rb::web->lostContexts : 0;
+}
 
 }  // extern "C"
 

@@ -1,0 +1,188 @@
+// The browser game as a phone keeps it: a new player's whole first run by finger in portrait
+// (consent, menu, mode, level 1 hunted with the stick and won, on to level 2), a second start
+// with no network from what the service worker kept, and a browser whose storage refuses the
+// game (the notice shows, the game plays on).
+//
+//   node --test tests/browser/phone.test.mjs
+//
+// RIVERBITE_WEB_DIR names the built page's folder (default build/web/web). Touches are real
+// touch events through the DevTools protocol (Input.dispatchTouchEvent).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { serveFolder } from './staticServer.mjs';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const webDir = path.resolve(process.env.RIVERBITE_WEB_DIR || path.join(root, 'build', 'web', 'web'));
+const chromiumPath = process.env.RIVERBITE_CHROMIUM || '/usr/bin/chromium';
+
+const portrait = { width: 390, height: 844 };
+const notice = "progress can't be saved in this browser";
+
+let server;
+let browser;
+
+before(async () => {
+    for (const file of ['index.html', 'riverbite.js', 'riverbite.wasm', 'riverbite.data', 'sw.js']) {
+        assert.ok(fs.existsSync(path.join(webDir, file)), `${file} is missing from ${webDir}: build riverbite_web_page first`);
+    }
+    server = await serveFolder(webDir);
+    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.close();
+});
+
+// A phone: its own storage, touch, twice the density.
+async function phone(viewport = portrait) {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    const cdp = await context.newCDPSession(page);
+    const game = async (command) => {
+        const answer = await page.evaluate((c) => Module.riverbite(c), command);
+        assert.ok(answer.ok, `${JSON.stringify(command)} -> ${JSON.stringify(answer)}`);
+        return answer.value;
+    };
+    const waitForFrames = (count) =>
+        page.waitForFunction((n) => window.Module && Module.riverbiteFrames() >= n, count, { timeout: 60000 });
+    // One finger, in CSS pixels; the game's rectangles are in device pixels.
+    const finger = async (type, x, y) => {
+        const touchPoints = type === 'touchEnd' ? [] : [{ x, y, id: 1 }];
+        await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    };
+    const ratio = () => page.evaluate(() => window.devicePixelRatio);
+    const tap = async (object) => {
+        const rect = await game({ do: 'rect', object });
+        const r = await ratio();
+        await finger('touchStart', rect.centre[0] / r, rect.centre[1] / r);
+        await finger('touchEnd', rect.centre[0] / r, rect.centre[1] / r);
+    };
+    const shown = async (object) => (await game({ do: 'alpha', object })) === 1;
+    const waitShown = (object, timeout = 20000) => page.waitForFunction(
+        (o) => Module.riverbite({ do: 'alpha', object: o }).value === 1, object, { timeout });
+    return { context, page, errors, game, waitForFrames, finger, ratio, tap, shown, waitShown };
+}
+
+function text(inspected) {
+    const label = inspected.components.find((c) => c.type === 'Label');
+    return label ? label.fields.text : undefined;
+}
+
+test('a first run by finger in portrait: consent, menu, mode, level 1 won, level 2', async () => {
+    const p = await phone();
+    try {
+        await p.page.goto(server.url);
+        await p.waitForFrames(3);
+        assert.ok(await p.shown('gdprscene'), 'consent is asked at first launch');
+        await p.tap('ConsentAcceptButton');
+        await p.waitShown('MainMenuPanel');
+        await p.tap('PlayButton');
+        await p.waitShown('ModesSelectionPanel');
+        await p.tap('BrownModeButton');
+        await p.waitShown('BrownLevelSelectionPanelPanel');
+        await p.tap('BrownLevel1Button');
+        await p.page.waitForFunction(() => Module.riverbiteState().scene === 1, null, { timeout: 20000 });
+        await p.waitShown('GamePlayPanel');
+
+        // Hunt with the thumb on the stick: look where the nearest human is, push the stick
+        // that way for a moment, lift, look again.
+        const r = await p.ratio();
+        const height = (await p.page.evaluate(() => canvas.height));
+        const started = Date.now();
+        let caught = false;
+        while (!caught && Date.now() - started < 90000) {
+            const stick = (await p.game({ do: 'inspect', object: 'Joystick' })).components
+                .find((c) => c.type === 'Joystick').fields;
+            const centre = [stick.centre[0] * height / r, (height - stick.centre[1] * height) / r];
+            const radius = stick.radius * height / r;
+            const croc = await p.game({ do: 'position', object: 'Crocodile' });
+            const heading = (await p.game({ do: 'inspect', object: 'Crocodile' })).eulerAngles[1];
+            let best = null;
+            for (const name of await p.game({ do: 'find', tag: 'Enemy' })) {
+                const at = await p.game({ do: 'position', object: name });
+                const d = Math.hypot(at[0] - croc[0], at[2] - croc[2]);
+                if (!best || d < best.d) best = { at, d };
+            }
+            assert.ok(best, 'the level ran out of humans');
+            const wanted = Math.atan2(best.at[0] - croc[0], best.at[2] - croc[2]) * 180 / Math.PI;
+            let turn = ((wanted - heading) % 360 + 540) % 360 - 180;
+            const x = Math.max(-1, Math.min(1, turn / 35));
+            const y = Math.abs(turn) > 100 ? 0.15 : (Math.abs(turn) > 45 ? 0.4 : 1);
+            const length = Math.hypot(x, y);
+            await p.finger('touchStart', centre[0], centre[1]);
+            await p.finger('touchMove', centre[0] + x / length * radius, centre[1] - y / length * radius);
+            await p.page.waitForTimeout(350);
+            await p.finger('touchEnd', centre[0], centre[1]);
+            caught = text(await p.game({ do: 'inspect', object: 'EnemyesLabel' })) !== '1';
+        }
+        assert.ok(caught, 'no human caught in a minute and a half of steering');
+        await p.waitShown('LaveledSuccess', 30000);
+        assert.equal(await p.game({ do: 'pref', key: 'PPOne' }), 1, 'the win is kept');
+        await p.tap('SuccessNextButton');
+        await p.page.waitForFunction(() => Module.riverbiteState().scene === 2, null, { timeout: 20000 });
+        await p.waitShown('GamePlayPanel');
+        assert.deepEqual(p.errors, []);
+    } finally {
+        await p.context.close();
+    }
+});
+
+test('with the network gone, a second start comes from what the service worker kept', async () => {
+    const p = await phone();
+    try {
+        await p.page.goto(server.url);
+        await p.waitForFrames(3);
+        await p.page.waitForFunction(async () => {
+            const registration = await navigator.serviceWorker.ready;
+            return registration.active && registration.active.state === 'activated' &&
+                (await caches.keys()).some((name) => name.startsWith('riverbite-'));
+        }, null, { timeout: 30000 });
+        await p.tap('ConsentAcceptButton');
+        await p.waitShown('MainMenuPanel');
+        await p.page.waitForFunction(() => Module.riverbitePersisted() > 0, null, { timeout: 10000 });
+
+        await p.context.setOffline(true);
+        await p.page.reload();
+        await p.waitForFrames(3);
+        assert.ok(await p.shown('MainMenuPanel'), 'the game started offline, with the consent kept');
+        assert.equal((await p.game({ do: 'state' })).notice, '');
+        assert.deepEqual(p.errors, []);
+    } finally {
+        await p.context.close();
+    }
+});
+
+test('a browser that refuses storage: the game says so once and plays on', async () => {
+    const p = await phone({ width: 844, height: 390 });
+    try {
+        // As in a private window that has IndexedDB turned off: opening it throws.
+        await p.page.addInitScript(() => {
+            IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };
+        });
+        await p.page.goto(server.url);
+        await p.waitForFrames(3);
+        assert.equal((await p.game({ do: 'state' })).notice, notice);
+        assert.ok(await p.shown('gdprscene'));
+        await p.tap('ConsentAcceptButton');
+        await p.waitShown('MainMenuPanel');
+        await p.tap('PlayButton');
+        await p.waitShown('ModesSelectionPanel');
+        assert.equal(await p.game({ do: 'pref', key: 'GDPR' }), 1, 'the answer holds for this visit');
+        assert.deepEqual(p.errors, []);
+    } finally {
+        await p.context.close();
+    }
+});
