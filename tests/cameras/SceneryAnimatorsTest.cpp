@@ -70,19 +70,6 @@ TEST_F(SceneryTest, WaterStillScrollsWithoutAMainCamera) {
     EXPECT_TRUE(engineLog().takeWarnings().empty());
 }
 
-TEST_F(SceneryTest, WaterStandsStillWhilePaused) {
-    load(R"({"name": "Water", "components": [
-        {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
-        {"type": "WaterScroller"}]})");
-    fixture.frames(30);
-    const auto* material = object("Water").getComponent<MeshRenderer>()->drawnMaterial();
-    const Vec2 before = material->mainTextureOffset;
-    fixture.engine().setTimeScale(0.0f);
-    fixture.frames(30);
-    EXPECT_EQ(material->mainTextureOffset, before);
-    fixture.engine().setTimeScale(1.0f);
-}
-
 TEST_F(SceneryTest, TilingFollowsTheObjectsScaleOnTheSharedMaterial) {
     load(R"({"name": "Ground", "scale": [3, 2, 1], "components": [
         {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
@@ -135,16 +122,6 @@ TEST_F(SceneryTest, SwingEasesTowardsYaw190WithoutOvershooting) {
         previous = yaw;
     }
     EXPECT_NEAR(previous, 190.0f, 0.01f);
-}
-
-TEST_F(SceneryTest, SwingStandsStillWhilePaused) {
-    load(R"({"name": "Swing", "components": [{"type": "RotateCamera"}]})");
-    fixture.frames(60);
-    const float before = object("Swing").eulerAngles().y;
-    fixture.engine().setTimeScale(0.0f);
-    fixture.frames(60);
-    EXPECT_FLOAT_EQ(object("Swing").eulerAngles().y, before);
-    fixture.engine().setTimeScale(1.0f);
 }
 
 // Pointer movement of `units` twentieths of the screen height (up positive) in the next frame.

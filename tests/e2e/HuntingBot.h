@@ -33,11 +33,12 @@ struct HuntReport {
     int landPrey = 0;    // humans, sheep and zebras
     int passengers = 0;  // people in boats
     int boats = 0;
-    bool won = false;           // the counter reached 0
-    double winSeconds = -1.0;   // game seconds from the level's first frame to that catch
-    bool successPanel = false;  // the success panel (or the end-of-game panel) came up
-    bool failed = false;        // the failed panel came up
-    double seconds = 0.0;       // game seconds played in all
+    bool won = false;             // the counter reached 0
+    double winSeconds = -1.0;     // game seconds from the level's first frame to that catch
+    bool successPanel = false;    // the success panel (or the end-of-game panel) came up
+    bool endOfGamePanel = false;  // it was the end-of-game panel, shown after the last level
+    bool failed = false;          // the failed panel came up
+    double seconds = 0.0;         // game seconds played in all
     int caught = 0;
     int boatsRammed = 0;
     int nitroTaps = 0;
@@ -241,6 +242,7 @@ private:
         if (p_.run().answer(R"({"do":"alpha","object":"EndOfGamePanel"})").value("value", 0.0) ==
             1.0) {
             report.successPanel = true;
+            report.endOfGamePanel = true;
             return true;
         }
         return false;

@@ -1,7 +1,8 @@
 // Every level played to the end by the simple hunter (HuntingBot.h) through the stick and the
 // nitro button, on a phone held sideways. Each level must be won within four minutes of game
 // time; a level that is not says which prey were left and where. Each run prints its summary
-// line, from which docs/playtest.md is written.
+// line, from which docs/playtest.md is written; tools/playtest/PlaytestReport.cpp plays the same
+// levels without nitro for the same notes.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -34,14 +35,11 @@ TEST_P(Playthrough, TheHunterWinsWithinFourMinutes) {
         playLevel(GetParam(), HuntStyle{.nitro = true, .timeLimitSeconds = 240.0});
     EXPECT_TRUE(report.won) << report.summary();
     EXPECT_TRUE(report.successPanel) << report.summary();
+    EXPECT_EQ(report.endOfGamePanel, GetParam() == 12)
+        << "the last level ends on the end-of-game panel, every other on the success panel; "
+        << report.summary();
     EXPECT_FALSE(report.failed) << report.summary();
     EXPECT_TRUE(report.misplaced.empty()) << report.summary();
-}
-
-// Not a rule of the game: how the levels play for someone who never finds the nitro button.
-// Run it with --gtest_also_run_disabled_tests to see the figures in docs/playtest.md.
-TEST_P(Playthrough, DISABLED_WithoutNitro) {
-    playLevel(GetParam(), HuntStyle{.nitro = false, .timeLimitSeconds = 240.0});
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, Playthrough, ::testing::Range(1, 13));

@@ -15,22 +15,39 @@ namespace {
 using test::RunnerFixture;
 
 TEST(LevelCatalogue, EveryLevelStartsWithItsTargetAndHint) {
+    // The twelve rows as the player reads them, written out here rather than read from the
+    // table under test, hint spellings and all.
+    struct Row {
+        int scene;
+        int target;
+        const char* hint;
+    };
+    const Row rows[] = {
+        {1, 1, "Caught 1 Humain For Crocodile best Feed !"},
+        {2, 2, "Caught 2 Sheeps For Crocodile best Feed !"},
+        {3, 3, "Caught 3 zebra For Crocodile best Feed !"},
+        {4, 4, "Caught 4 Humain For Crocodile best Feed !"},
+        {5, 4, "Caught 4 Sheeps For Crocodile best Feed !"},
+        {6, 5, "Caught 5 Zebra For Crocodile best Feed !"},
+        {7, 5, "Caught 5 Different Targets For Crocodile best Feed !"},
+        {8, 6, "Caught 6 Different Targets For Crocodile best Feed !"},
+        {9, 7, "Caught 7 Different Targets For Crocodile best Feed !"},
+        {10, 8, "Caught 8 Different Targets For Crocodile best Feed !"},
+        {11, 9, "Caught 9 Different Targets For Crocodile best Feed !"},
+        {12, 10, "Caught 10 Different Targets For Crocodile best Feed !"},
+    };
     RunnerFixture run;
-    for (int scene = 1; scene <= 12; ++scene) {
-        run(R"({"do":"load","scene":)" + std::to_string(scene) + "}");
-        const auto row = levelRow(scene);
-        ASSERT_TRUE(row.has_value());
-        EXPECT_EQ(run.gamePlay("TotalEnmyes"), row->catchTarget) << "scene " << scene;
-        EXPECT_EQ(run(R"({"do":"text","object":"HintLabel"})"), row->hint) << "scene " << scene;
-        EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"),
-                  std::to_string(row->catchTarget));
+    for (const Row& row : rows) {
+        run(R"({"do":"load","scene":)" + std::to_string(row.scene) + "}");
+        EXPECT_EQ(run.gamePlay("TotalEnmyes"), row.target) << "scene " << row.scene;
+        EXPECT_EQ(run(R"({"do":"text","object":"HintLabel"})"), row.hint) << "scene " << row.scene;
+        EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"), std::to_string(row.target))
+            << "scene " << row.scene;
         EXPECT_FLOAT_EQ(run.flag("palyerhealth").get<float>(), 10.0f - 0.1f / 60.0f)
             << "one frame drained";
     }
-    run(R"({"do":"load","scene":5})");
-    EXPECT_EQ(run.gamePlay("TotalEnmyes"), 4) << "scene 5 has the same target as scene 4";
-    EXPECT_EQ(run(R"({"do":"text","object":"HintLabel"})"),
-              "Caught 4 Sheeps For Crocodile best Feed !");
+    EXPECT_FALSE(levelRow(0).has_value()) << "the menu is no level";
+    EXPECT_FALSE(levelRow(13).has_value()) << "there is no thirteenth level";
 }
 
 TEST(LevelCatalogue, ProgressKeysFollowTheModeAndScene) {

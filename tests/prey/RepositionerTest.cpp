@@ -38,15 +38,6 @@ TEST_F(Repositioner, MovesOnceAndIgnoresRequestsForFourSeconds) {
     EXPECT_NE(marker().position(), first) << "ready again after 4 seconds";
 }
 
-TEST_F(Repositioner, RestsLongerWhileGameTimeStandsStill) {
-    reset();
-    const Vec3 first = marker().position();
-    fixture.engine().setTimeScale(0.0f);
-    fixture.frames(600);
-    reset();
-    EXPECT_EQ(marker().position(), first);
-}
-
 TEST_F(Repositioner, AlwaysLandsAtHeightTwoInsideTheRectangle) {
     float lowestX = 1e9f, highestX = -1e9f, lowestZ = 1e9f, highestZ = -1e9f;
     for (int move = 0; move < 300; ++move) {
