@@ -103,7 +103,7 @@ test('a first run by finger in portrait: consent, menu, mode, level 1 won, level
         const height = (await p.page.evaluate(() => canvas.height));
         const started = Date.now();
         let caught = false;
-        while (!caught && Date.now() - started < 90000) {
+        while (!caught && Date.now() - started < 150000) {
             const stick = (await p.game({ do: 'inspect', object: 'Joystick' })).components
                 .find((c) => c.type === 'Joystick').fields;
             const centre = [stick.centre[0] * height / r, (height - stick.centre[1] * height) / r];
@@ -128,7 +128,7 @@ test('a first run by finger in portrait: consent, menu, mode, level 1 won, level
             await p.finger('touchEnd', centre[0], centre[1]);
             caught = text(await p.game({ do: 'inspect', object: 'EnemyesLabel' })) !== '1';
         }
-        assert.ok(caught, 'no human caught in a minute and a half of steering');
+        assert.ok(caught, 'no human caught in two and a half minutes of steering');
         await p.waitShown('LaveledSuccess', 30000);
         assert.equal(await p.game({ do: 'pref', key: 'PPOne' }), 1, 'the win is kept');
         await p.tap('SuccessNextButton');

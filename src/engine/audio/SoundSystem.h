@@ -27,9 +27,13 @@ class Scene;
 
 class SoundSystem {
 public:
-    // `device` may be null for a game with no sound at all (no warning then). The clips are
-    // made here, once.
+    // `device` may be null for a game with no sound at all (no warning then). Each clip is made
+    // once: the first time it is played, or earlier by prepareNextClip.
     explicit SoundSystem(SoundDevice* device);
+
+    // Makes one clip that has not been made yet, so a host can spread the work over frames
+    // instead of holding up its start. Returns false once every clip is made.
+    bool prepareNextClip();
 
     // Whether sound reaches a device.
     bool audible() const { return device_ != nullptr; }
@@ -58,6 +62,7 @@ private:
 
     SoundDevice* device_ = nullptr;
     std::map<std::string, SoundClip> clips_;
+    std::vector<std::string> unmade_;  // clips not synthesised yet
     std::set<std::string> warnedClips_;
     const Scene* scene_ = nullptr;
     std::map<const AudioSource*, SourceVoice> sources_;

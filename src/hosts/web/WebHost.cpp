@@ -23,6 +23,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "input/HostRules.h"
+#include "render/Frame.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
@@ -210,7 +211,7 @@ constexpr int kFramesPerScaleStep = 20;
 struct WebGame {
     Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
     OpenAlDevice device;
-    SoundSystem sound{&device};
+    std::unique_ptr<SoundSystem> sound;  // opened in a start-up step of its own
     Runner runner{game};
     std::unique_ptr<Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -416,7 +417,12 @@ void frame() {
     try {
         fitCanvas();
         engine.runFrame(clampFrameSeconds(realSeconds));
-        w.sound.follow(engine.scene());
+        // Sound starts from the second frame, and the clips not yet heard are made one a frame
+        // from then on, so the first picture is not held up by synthesising them.
+        if (w.firstFrameShown && w.sound) {
+            w.sound->follow(engine.scene());
+            w.sound->prepareNextClip();
+        }
         if (w.renderer) w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
         holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
         if (!w.firstFrameShown && w.renderer) {
@@ -446,7 +452,10 @@ bool makeContext() {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // Multisampling a dense screen costs more than it gives: there the world is drawn into a
+    // smaller picture of its own anyway, and the interface smooths its own edges.
+    const double pixels = static_cast<double>(web->widthPx) * static_cast<double>(web->heightPx);
+    attributes.antialias = pixels <= kWorldPixelBudget ? EM_TRUE : EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
@@ -455,27 +464,16 @@ bool makeContext() {
     return emscripten_webgl_make_context_current(web->context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-void start(bool storageReadable) {
-    try {
-        web = std::make_unique<WebGame>();
-    } catch (const std::exception& e) {
-        showStatus((std::string("The game could not start: ") + e.what()).c_str());
-        return;
-    }
-    if (!makeContext()) {
-        showStatus("This browser cannot show the game: it has no WebGL 2.");
-        return;
-    }
-    web->renderer = makeGlRenderer();
-    if (!web->renderer->init()) {
-        showStatus("This browser's graphics cannot draw the game.");
-        return;
-    }
-    web->game.start();
-    web->savedSettings = web->game.settings().values();
-    if (!storageReadable) web->game.engine().notice().raise(kUnsavedNotice);
-    fitCanvas();
+// Start-up runs as a chain of short tasks, each handing over to the next through the page's
+// task queue, so the page stays responsive and the loading screen keeps being drawn between
+// them: the game, then the graphics (on a canvas already at its final size, so the context is
+// made once), then the menu scene, then the sound device, then the font's atlas, then the
+// frames.
+bool storageWasReadable = true;
 
+void startFailed(const std::string& why) { showStatus(why.c_str()); }
+
+void listen() {
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
@@ -492,8 +490,55 @@ void start(bool storageReadable) {
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
     watchPageLifecycle();
+}
 
+void startFrames(void*) {
+    // The atlas is baked here rather than inside the first frame.
+    interfaceFont(web->game.engine().scene());
+    listen();
     emscripten_set_main_loop(frame, 0, EM_FALSE);
+}
+
+void startSound(void*) {
+    web->sound = std::make_unique<SoundSystem>(&web->device);
+    emscripten_async_call(startFrames, nullptr, 0);
+}
+
+void startMenu(void*) {
+    try {
+        web->game.start();
+    } catch (const std::exception& e) {
+        startFailed(std::string("The game could not start: ") + e.what());
+        return;
+    }
+    web->savedSettings = web->game.settings().values();
+    if (!storageWasReadable) web->game.engine().notice().raise(kUnsavedNotice);
+    emscripten_async_call(startSound, nullptr, 0);
+}
+
+void startGraphics(void*) {
+    fitCanvas();
+    if (!makeContext()) {
+        startFailed("This browser cannot show the game: it has no WebGL 2.");
+        return;
+    }
+    web->renderer = makeGlRenderer();
+    if (!web->renderer->init()) {
+        startFailed("This browser's graphics cannot draw the game.");
+        return;
+    }
+    emscripten_async_call(startMenu, nullptr, 0);
+}
+
+void start(bool storageReadable) {
+    storageWasReadable = storageReadable;
+    try {
+        web = std::make_unique<WebGame>();
+    } catch (const std::exception& e) {
+        startFailed(std::string("The game could not start: ") + e.what());
+        return;
+    }
+    emscripten_async_call(startGraphics, nullptr, 0);
 }
 
 }  // namespace
@@ -515,7 +560,8 @@ EMSCRIPTEN_KEEPALIVE void riverbite_leave() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* riverbite_command(const char* json) {
-    if (!rb::web) return R"({"ok":false,"error":"the game has not started"})";
+    if (!rb::web || !rb::web->game.engine().hasLoadedScene())
+        return R"({"ok":false,"error":"the game has not started"})";
     nlohmann::json answer;
     try {
         answer = rb::web->runner.execute(nlohmann::json::parse(json));
