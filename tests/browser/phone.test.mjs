@@ -98,37 +98,50 @@ test('a first run by finger in portrait: consent, menu, mode, level 1 won, level
         await p.waitShown('GamePlayPanel');
 
         // Hunt with the thumb on the stick: look where the nearest human is, push the stick
-        // that way for a moment, lift, look again.
-        const r = await p.ratio();
-        const height = (await p.page.evaluate(() => canvas.height));
+        // that way for a moment, lift, look again. The looking is done in the page in one go,
+        // so the crocodile does not stand idle while the test thinks.
         const started = Date.now();
         let caught = false;
-        while (!caught && Date.now() - started < 150000) {
-            const stick = (await p.game({ do: 'inspect', object: 'Joystick' })).components
-                .find((c) => c.type === 'Joystick').fields;
-            const centre = [stick.centre[0] * height / r, (height - stick.centre[1] * height) / r];
-            const radius = stick.radius * height / r;
-            const croc = await p.game({ do: 'position', object: 'Crocodile' });
-            const heading = (await p.game({ do: 'inspect', object: 'Crocodile' })).eulerAngles[1];
-            let best = null;
-            for (const name of await p.game({ do: 'find', tag: 'Enemy' })) {
-                const at = await p.game({ do: 'position', object: name });
-                const d = Math.hypot(at[0] - croc[0], at[2] - croc[2]);
-                if (!best || d < best.d) best = { at, d };
-            }
-            assert.ok(best, 'the level ran out of humans');
-            const wanted = Math.atan2(best.at[0] - croc[0], best.at[2] - croc[2]) * 180 / Math.PI;
-            let turn = ((wanted - heading) % 360 + 540) % 360 - 180;
-            const x = Math.max(-1, Math.min(1, turn / 35));
-            const y = Math.abs(turn) > 100 ? 0.15 : (Math.abs(turn) > 45 ? 0.4 : 1);
-            const length = Math.hypot(x, y);
-            await p.finger('touchStart', centre[0], centre[1]);
-            await p.finger('touchMove', centre[0] + x / length * radius, centre[1] - y / length * radius);
-            await p.page.waitForTimeout(350);
-            await p.finger('touchEnd', centre[0], centre[1]);
+        while (!caught && Date.now() - started < 180000) {
+            const aim = await p.page.evaluate(() => {
+                const run = (command) => Module.riverbite(command).value;
+                const height = canvas.height;
+                const r = window.devicePixelRatio;
+                const stick = run({ do: 'inspect', object: 'Joystick' }).components
+                    .find((c) => c.type === 'Joystick').fields;
+                const croc = run({ do: 'position', object: 'Crocodile' });
+                const heading = run({ do: 'inspect', object: 'Crocodile' }).eulerAngles[1];
+                let best = null;
+                for (const name of run({ do: 'find', tag: 'Enemy' })) {
+                    const at = run({ do: 'position', object: name });
+                    const d = Math.hypot(at[0] - croc[0], at[2] - croc[2]);
+                    if (!best || d < best.d) best = { at, d };
+                }
+                if (!best) return null;
+                const wanted = Math.atan2(best.at[0] - croc[0], best.at[2] - croc[2]) * 180 / Math.PI;
+                const turn = ((wanted - heading) % 360 + 540) % 360 - 180;
+                const x = Math.max(-1, Math.min(1, turn / 35));
+                const y = Math.abs(turn) > 100 ? 0.15 : (Math.abs(turn) > 45 ? 0.4 : 1);
+                const length = Math.hypot(x, y);
+                const centre = [stick.centre[0] * height / r, (height - stick.centre[1] * height) / r];
+                const radius = stick.radius * height / r;
+                return {
+                    centre,
+                    push: [centre[0] + x / length * radius, centre[1] - y / length * radius],
+                    time: run({ do: 'state' }).time,
+                };
+            });
+            assert.ok(aim, 'the level ran out of humans');
+            assert.ok(!(await p.shown('LaveledFailed')), 'the crocodile starved before it caught anyone');
+            // Held for 0.4 s of game time, however fast this machine draws the frames.
+            await p.finger('touchStart', aim.centre[0], aim.centre[1]);
+            await p.finger('touchMove', aim.push[0], aim.push[1]);
+            await p.page.waitForFunction((t) => Module.riverbiteState().timeScale === 0 ||
+                Module.riverbiteState().time >= t + 0.4, aim.time, { timeout: 20000 });
+            await p.finger('touchEnd', aim.centre[0], aim.centre[1]);
             caught = text(await p.game({ do: 'inspect', object: 'EnemyesLabel' })) !== '1';
         }
-        assert.ok(caught, 'no human caught in two and a half minutes of steering');
+        assert.ok(caught, 'no human caught in three minutes of steering');
         await p.waitShown('LaveledSuccess', 30000);
         assert.equal(await p.game({ do: 'pref', key: 'PPOne' }), 1, 'the win is kept');
         await p.tap('SuccessNextButton');
@@ -159,6 +172,40 @@ test('with the network gone, a second start comes from what the service worker k
         await p.waitForFrames(3);
         assert.ok(await p.shown('MainMenuPanel'), 'the game started offline, with the consent kept');
         assert.equal((await p.game({ do: 'state' })).notice, '');
+        assert.deepEqual(p.errors, []);
+    } finally {
+        await p.context.close();
+    }
+});
+
+test('a level survives losing the graphics, and pauses itself when the page is frozen', async () => {
+    const p = await phone({ width: 844, height: 390 });
+    try {
+        await p.page.goto(server.url);
+        await p.waitForFrames(3);
+        await p.game({ do: 'load', scene: 1 });
+        await p.waitShown('GamePlayPanel');
+        const before = await p.game({ do: 'state' });
+
+        // As a phone does to a page in the background: the context goes, then comes back.
+        await p.page.evaluate(() => {
+            window.loseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+            window.loseContext.loseContext();
+        });
+        await p.page.waitForTimeout(300);
+        await p.page.evaluate(() => window.loseContext.restoreContext());
+        await p.page.waitForFunction(() => Module._riverbite_restored_contexts() === 1, null, { timeout: 10000 });
+        const frames = await p.page.evaluate(() => Module.riverbiteFrames());
+        await p.waitForFrames(frames + 3);
+        const after = await p.game({ do: 'state' });
+        assert.equal(after.scene, 1, 'still in the level');
+        assert.ok(after.time > before.time, 'the level went on');
+        assert.ok(await p.shown('GamePlayPanel'));
+
+        // A frozen page pauses the level through its own Pause button's handler.
+        assert.equal(after.timeScale, 1);
+        await p.page.evaluate(() => document.dispatchEvent(new Event('freeze')));
+        await p.page.waitForFunction(() => Module.riverbiteState().timeScale === 0, null, { timeout: 5000 });
         assert.deepEqual(p.errors, []);
     } finally {
         await p.context.close();

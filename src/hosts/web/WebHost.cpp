@@ -125,11 +125,17 @@ EM_JS(void, suspendSound, (int suspended), {
     if (!suspended && context.state === 'suspended') context.resume();
 });
 
-// Hidden, frozen or being left: the page tells the game through riverbite_leave.
+// Frozen or being left: the page tells the game through riverbite_leave, which also silences
+// it; shown again, the sound comes back.
 EM_JS(void, watchPageLifecycle, (), {
     var leave = function() { _riverbite_leave(); };
     window.addEventListener('pagehide', leave);
     document.addEventListener('freeze', leave);
+    var back = function() {
+        if (document.visibilityState === 'visible') _riverbite_come_back();
+    };
+    window.addEventListener('pageshow', back);
+    document.addEventListener('resume', back);
 });
 
 // Browsers start a page's sound only from a tap, a click or a key, and on phones only once
@@ -485,7 +491,13 @@ EMSCRIPTEN_KEEPALIVE void riverbite_storage_failed() {
 }
 
 EMSCRIPTEN_KEEPALIVE void riverbite_leave() {
-    if (rb::web) rb::web->input.leave();
+    if (!rb::web) return;
+    rb::web->input.leave();
+    suspendSound(1);
+}
+
+EMSCRIPTEN_KEEPALIVE void riverbite_come_back() {
+    if (rb::web) suspendSound(0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* riverbite_command(const char* json) {
