@@ -435,7 +435,7 @@ void startFrames(void*) {
 }
 
 void startSound(void*) {
-    web->sound = std::make_unique<SoundSystem>(&web->device);
+    web->sound = std::make_unique<SoundSystem>(&web->device, web->game.sounds());
     emscripten_async_call(startFrames, nullptr, 0);
 }
 
