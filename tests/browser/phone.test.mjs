@@ -98,10 +98,11 @@ test('a first run by finger in portrait: consent, menu, mode, level 1 won, level
         await p.waitShown('GamePlayPanel');
 
         // Hunt with the thumb on the stick: look where the nearest human is, push the stick
-        // that way for a moment, lift, look again. The looking is done in the page in one go,
+        // that way for a moment, look again. The looking is done in the page in one go,
         // so the crocodile does not stand idle while the test thinks.
         const started = Date.now();
         let caught = false;
+        let holding = false;
         while (!caught && Date.now() - started < 180000) {
             const aim = await p.page.evaluate(() => {
                 const run = (command) => Module.riverbite(command).value;
@@ -120,8 +121,17 @@ test('a first run by finger in portrait: consent, menu, mode, level 1 won, level
                 if (!best) return null;
                 const wanted = Math.atan2(best.at[0] - croc[0], best.at[2] - croc[2]) * 180 / Math.PI;
                 const turn = ((wanted - heading) % 360 + 540) % 360 - 180;
+                // Sideways to turn, forward the more the human lies ahead, and held back when it
+                // is close and to the side, or the crocodile would circle round it (walking at
+                // 5 m/s, turning at 120 degrees a second at full deflection).
                 const x = Math.max(-1, Math.min(1, turn / 35));
-                const y = Math.abs(turn) > 100 ? 0.15 : (Math.abs(turn) > 45 ? 0.4 : 1);
+                let y = 1;
+                const side = Math.sin(Math.min(Math.abs(turn), 90) * Math.PI / 180);
+                if (side > 0.05) {
+                    const circle = best.d / (2 * side);
+                    y = Math.min(1, 0.7 * circle * (120 * Math.PI / 180) * Math.abs(x) / 5);
+                }
+                if (Math.abs(turn) > 100) y = Math.min(y, 0.15);
                 const length = Math.hypot(x, y);
                 const centre = [stick.centre[0] * height / r, (height - stick.centre[1] * height) / r];
                 const radius = stick.radius * height / r;
@@ -133,14 +143,16 @@ test('a first run by finger in portrait: consent, menu, mode, level 1 won, level
             });
             assert.ok(aim, 'the level ran out of humans');
             assert.ok(!(await p.shown('LaveledFailed')), 'the crocodile starved before it caught anyone');
-            // Held for 0.4 s of game time, however fast this machine draws the frames.
-            await p.finger('touchStart', aim.centre[0], aim.centre[1]);
+            // The thumb stays on the stick and moves to the new push, held for 0.3 s of game
+            // time, however fast this machine draws the frames.
+            if (!holding) await p.finger('touchStart', aim.centre[0], aim.centre[1]);
+            holding = true;
             await p.finger('touchMove', aim.push[0], aim.push[1]);
             await p.page.waitForFunction((t) => Module.riverbiteState().timeScale === 0 ||
-                Module.riverbiteState().time >= t + 0.4, aim.time, { timeout: 20000 });
-            await p.finger('touchEnd', aim.centre[0], aim.centre[1]);
+                Module.riverbiteState().time >= t + 0.3, aim.time, { timeout: 20000 });
             caught = text(await p.game({ do: 'inspect', object: 'EnemyesLabel' })) !== '1';
         }
+        if (holding) await p.finger('touchEnd', 0, 0);
         assert.ok(caught, 'no human caught in three minutes of steering');
         await p.waitShown('LaveledSuccess', 30000);
         assert.equal(await p.game({ do: 'pref', key: 'PPOne' }), 1, 'the win is kept');
