@@ -10,7 +10,7 @@
 
 #include "core/Log.h"
 #include "services/SettingsStore.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 
 namespace rb {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideWithOneWarningAndTheGameStartsF
     for (const std::string& text : damaged) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        test::EngineFixture::writeFile(file, text);
+        test::EngineOnlyFixture::writeFile(file, text);
 
         SettingsStore store(file);
         EXPECT_EQ(store.getInt("PPOne"), 0) << text;
@@ -90,7 +90,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideWithOneWarningAndTheGameStartsF
 
 TEST_F(SettingsStoreTest, AFolderThatCannotBeWrittenGivesAWarningNotACrash) {
     const std::filesystem::path blocked = dir / "blocked";
-    test::EngineFixture::writeFile(blocked, "a file where a folder should be");
+    test::EngineOnlyFixture::writeFile(blocked, "a file where a folder should be");
     SettingsStore store(blocked / "settings.json");
     store.setInt("PPOne", 1);
     store.commitIfChanged();

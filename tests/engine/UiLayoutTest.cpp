@@ -5,7 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/Scene.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Notice.h"
@@ -16,7 +16,7 @@
 namespace rb {
 namespace {
 
-using test::EngineFixture;
+using test::EngineOnlyFixture;
 
 void expectRect(const ScreenRect& rect, Vec2 min, Vec2 max, const std::string& what) {
     EXPECT_NEAR(rect.min.x, min.x, 0.01f) << what;
@@ -127,7 +127,7 @@ TEST(UiLayout, AnchorsPlaceInTheParentAndOffsetsScaleWithTheScreen) {
 }
 
 TEST(UiLayout, ChildrenAreLaidOutInTheirParentAndObjectsWithoutLayoutFillIt) {
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Card", "components": [{"type": "UiRect", "anchorMin": [0.5, 0.5],
             "anchorMax": [0.5, 0.5], "offsetMin": [-200, -100], "offsetMax": [200, 100]}],
@@ -157,7 +157,7 @@ TEST(UiLayout, ColoursAreReadAsScenesWriteThem) {
         {"[0, 0, 0, 0.5]", {0.0f, 0.0f, 0.0f, 0.5f}},
         {"[2, -1, 0.5]", {1.0f, 0.0f, 0.5f, 1.0f}},  // channels kept within 0 to 1
     };
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": []})");
     const FieldContext context{scene};
     for (const Case& c : good) {
@@ -199,7 +199,7 @@ TEST(UiLayout, AFillDrawsThePartOfTheSpriteOnItsSide) {
 }
 
 TEST(UiLayout, AFillAmountStaysWithinZeroToOneHoweverItIsWritten) {
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Over", "components": [{"type": "Sprite", "fillAmount": 3.5}]},
         {"name": "Under", "components": [{"type": "Sprite", "fillAmount": -1}]}]})");
@@ -213,7 +213,7 @@ TEST(UiLayout, AFillAmountStaysWithinZeroToOneHoweverItIsWritten) {
 }
 
 TEST(UiDrawList, DrawsShownElementsInSceneOrderWithThePanelsOpacity) {
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Back", "components": [{"type": "Sprite"}]},
         {"name": "Faded", "components": [{"type": "Panel", "alpha": 0.5}], "children": [
