@@ -246,7 +246,7 @@ TEST(UiDrawList, DrawsShownElementsInSceneOrderWithThePanelsOpacity) {
 // A host's notice lies over the scene's own interface, shows for a while of real time (also
 // while the game is paused) and is said once: a store failing on every write must not flash it.
 TEST(UiNotice, ShowsOverTheInterfaceForAWhileAndOnlyOnce) {
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Back", "components": [{"type": "Sprite"}]}]})");
     Engine& engine = scene.engine();
