@@ -1,7 +1,6 @@
 #include "core/Assets.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "core/JsonFile.h"

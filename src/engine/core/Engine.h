@@ -32,6 +32,7 @@
 
 namespace rb {
 
+class Notice;
 class Physics;
 class Ui;
 
@@ -99,6 +100,8 @@ public:
     Random& random() { return random_; }
     Physics& physics() const { return *physics_; }
     Ui& ui() const { return *ui_; }
+    // The line shown over every screen for a while (ui/Notice.h); hosts raise it.
+    Notice& notice() const { return *notice_; }
 
     // The failure rule: logs a failed step once for its place.
     void reportFailure(const std::string& place, const std::string& reason);
@@ -116,6 +119,7 @@ private:
     int requestedScene_ = -1;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Notice> notice_;
     Input input_;
     Random random_;
 

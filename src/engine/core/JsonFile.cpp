@@ -1,7 +1,9 @@
 #include "core/JsonFile.h"
 
-#include <fstream>
+#include <string>
 #include <system_error>
+
+#include "core/FileRead.h"
 
 namespace rb {
 
@@ -56,17 +58,11 @@ std::string readDataFile(const std::filesystem::path& file) {
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) throw std::runtime_error(name + ": cannot be read");
     if (size > kMaxDataFileBytes) throw std::runtime_error(tooLarge);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(name + ": cannot be read");
-    // Read no more than the limit allows, even if the file grew since it was measured.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size) + 1);
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxDataFileBytes) throw std::runtime_error(tooLarge);
-    }
-    if (in.bad()) throw std::runtime_error(name + ": cannot be read");
+    std::optional<std::string> read = readWholeFile(file);
+    if (!read) throw std::runtime_error(name + ": cannot be read");
+    // The file may have grown since it was measured.
+    if (read->size() > kMaxDataFileBytes) throw std::runtime_error(tooLarge);
+    std::string text = std::move(*read);
     return text;
 }
 

@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 
 namespace rb {
@@ -88,15 +87,13 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 void SettingsStore::load() {
     if (file_.empty() || !std::filesystem::exists(file_)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    const std::optional<std::string> text = readWholeFile(file_);
     std::string problem;
-    if (!in.good() && !in.eof()) {
+    if (!text) {
         problem = "it cannot be read";
     } else {
         try {
-            values_ = parseSettingsText(buffer.str());
+            values_ = parseSettingsText(*text);
             return;
         } catch (const std::runtime_error& e) {
             problem = e.what();

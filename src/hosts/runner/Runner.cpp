@@ -17,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
+#include "ui/Notice.h"
 #include "ui/Panel.h"
 #include "ui/Ui.h"
 #include "ui/UiRect.h"
@@ -468,6 +469,12 @@ Json render(Game& game, const Json& command) {
                 {"objectsDrawn", s.objectsDrawn}, {"stateChanges", s.stateChanges}};
 }
 
+// Raises the notice a host raises for what only it can see (ui/Notice.h).
+Json notice(Game& game, const Json& command) {
+    game.engine().notice().raise(requiredText(command, "text"));
+    return game.engine().notice().shown();
+}
+
 Json state(Game& game, const Json&) {
     Engine& engine = game.engine();
     return Json{{"scene", engine.sceneIndex()},
@@ -475,6 +482,7 @@ Json state(Game& game, const Json&) {
                 {"time", engine.time()},
                 {"frame", engine.frameCount()},
                 {"sequences", engine.scene().sequences().pending()},
+                {"notice", engine.notice().shown()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
@@ -514,6 +522,7 @@ constexpr Command kCommands[] = {
     {"inspect", inspect},
     {"render", render},
     {"state", state},
+    {"notice", notice},
 };
 // clang-format on
 
