@@ -4,11 +4,13 @@
 #include <array>
 #include <utility>
 
+#include "core/Engine.h"
 #include "core/Input.h"
 #include "core/Scene.h"
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
+#include "ui/Notice.h"
 #include "ui/Panel.h"
 #include "ui/Sprite.h"
 
@@ -178,6 +180,31 @@ float uiOpacity(const GameObject& object) {
     return opacity;
 }
 
+namespace {
+
+// The engine's notice, over everything else: a dark band across the top of the screen, clear of
+// a phone's notch and rounded corners, with the text in it.
+void appendNotice(const Notice& notice, Vec2 screenPx, std::vector<UiDrawItem>& items) {
+    if (notice.shown().empty()) return;
+    const float scale = uiScale(screenPx);
+    const float height = std::max(notice.label().fontSize * scale * 1.8f, 24.0f);
+    const float margin = std::min(screenPx.x, screenPx.y) * 0.06f;
+    const ScreenRect rect{Vec2(margin, margin), Vec2(screenPx.x - margin, margin + height)};
+    UiDrawItem band;
+    band.kind = UiDrawItem::Kind::Sprite;
+    band.sprite = &notice.band();
+    band.rect = band.filledRect = rect;
+    items.push_back(band);
+    UiDrawItem text;
+    text.kind = UiDrawItem::Kind::Label;
+    text.label = &notice.label();
+    text.rect = rect;
+    text.fontPx = notice.label().fontSize * scale;
+    items.push_back(text);
+}
+
+}  // namespace
+
 std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx) {
     std::vector<UiDrawItem> items;
     const float scale = uiScale(screenPx);
@@ -220,6 +247,7 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, Vec2 screenPx) {
                 items.push_back(item);
             }
         });
+    appendNotice(scene.engine().notice(), screenPx, items);
     return items;
 }
 

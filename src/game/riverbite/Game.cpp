@@ -1,5 +1,6 @@
 #include "riverbite/Game.h"
 
+#include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
 
 namespace rb {
@@ -16,13 +17,13 @@ Game::Game(GameSetup setup)
       config_(GameConfig::load(setup.assets / "config.json")),
       settings_(settingsFile(setup.dataDirectory)) {
     registerComponents(registry_);
+    // Two copies of the game saving at once: a win in either one stays won.
+    settings_.keepLargerOf(isProgressKey);
     ads_ = std::make_unique<CheckedAds>(setup.ads != nullptr ? *setup.ads : shippedAds_,
                                         config_.adUnitId);
     LinkService* links = setup.links;
     if (links == nullptr) {
-        const auto store = config_.links.find("storeDetailsPage");
-        shippedLinks_ = std::make_unique<SystemLinks>(
-            store == config_.links.end() ? std::string() : addressScheme(store->second));
+        shippedLinks_ = std::make_unique<SystemLinks>();
         links = shippedLinks_.get();
     }
     engine_ = std::make_unique<Engine>(registry_, assets_, config_,

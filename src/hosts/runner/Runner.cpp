@@ -13,6 +13,7 @@
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "ui/Label.h"
+#include "ui/Notice.h"
 #include "ui/Panel.h"
 #include "ui/UiRect.h"
 
@@ -225,7 +226,9 @@ Json setpref(Game& game, const Json& command) {
     const Json& value = required(command, "value");
     if (!value.is_number_integer()) throw CommandError("settings hold integers");
     game.settings().setInt(key, value.get<int>());
-    game.settings().flush();
+    if (!game.settings().flush()) {
+        throw CommandError("set for this run but not saved: " + game.settings().saveError());
+    }
     return prefValue(game, key);
 }
 
@@ -385,6 +388,7 @@ Json state(Game& game, const Json&) {
                 {"time", engine.time()},
                 {"frame", engine.frameCount()},
                 {"sequences", engine.scene().sequences().pending()},
+                {"notice", engine.notice().shown()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
