@@ -20,6 +20,7 @@
 #include "core/Log.h"
 #include "services/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/RunnerFixture.h"
 #include "ui/Notice.h"
 
 namespace rb {
@@ -271,6 +272,19 @@ TEST_F(SettingsStoreTest, TheGameShowsOneNoticeWhenItCannotSaveAndPlaysOn) {
     EXPECT_EQ(SettingsStore(file).getInt("GDPR"), 1) << "saved again once there is room";
 }
 #endif
+
+// A script learns that a setting was not saved, and the player sees it.
+TEST_F(SettingsStoreTest, TheRunnerSaysWhenASettingWasNotSaved) {
+    const std::filesystem::path blocked = dir / "blocked";
+    test::EngineFixture::writeFile(blocked, "a file where the data folder should be");
+    test::RunnerFixture run(blocked / "data");
+    const nlohmann::json answer = run.answer(R"({"do":"setpref","key":"GDPR","value":1})");
+    EXPECT_FALSE(answer["ok"].get<bool>()) << answer.dump();
+    EXPECT_NE(answer["error"].get<std::string>().find("not saved"), std::string::npos);
+    EXPECT_EQ(run(R"({"do":"pref","key":"GDPR"})"), 1) << "still set for this run";
+    run.frames(1);
+    EXPECT_EQ(run(R"({"do":"state"})")["notice"], kUnsavedNotice);
+}
 
 TEST(SettingsLocation, FollowsTheDataFolderOverrideThenTheDesktopConvention) {
     struct Case {
