@@ -1,5 +1,5 @@
-// A small engine for tests: the game's component types plus any a test adds, the real asset
-// folder, settings kept in memory (or in a folder of the test's), and doubles for adverts and
+// A small engine for tests: the game's component types and content plus any a test adds, the real
+// asset folder, settings kept in memory (or in a folder of the test's), and doubles for adverts and
 // links that record what the game asked for.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "riverbite/GameComponents.h"
@@ -19,6 +20,7 @@ class EngineFixture {
 public:
     explicit EngineFixture(std::filesystem::path settingsFile = {})
         : assets_(Assets::defaultRoot()), settings_(std::move(settingsFile)) {
+        content::install();
         registerComponents(registry_);
         engineLog().setEcho(false, false);
         engineLog().takeGameLines();

@@ -59,7 +59,7 @@ public:
            EngineServices services);
     ~Engine();
 
-    // Scenes. Index 0 is the menu, 1 to 12 the levels.
+    // Scenes, by their place in the configuration's scene list; the program starts with 0.
     int sceneCount() const { return static_cast<int>(sceneFiles_.size()); }
     bool hasScene(int index) const { return index >= 0 && index < sceneCount(); }
     // Asks for a scene change at the end of this frame. An index with no scene logs a clear

@@ -1,5 +1,7 @@
 #include "riverbite/Game.h"
 
+#include "content/Content.h"
+#include "content/Sounds.h"
 #include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
 
@@ -16,6 +18,7 @@ Game::Game(GameSetup setup)
     : assets_(setup.assets),
       config_(GameConfig::load(setup.assets / "config.json")),
       settings_(settingsFile(setup.dataDirectory)) {
+    content::install();
     registerComponents(registry_);
     // Two copies of the game saving at once: a win in either one stays won.
     settings_.keepLargerOf(isProgressKey);
@@ -31,6 +34,8 @@ Game::Game(GameSetup setup)
 }
 
 Game::~Game() = default;
+
+const SoundBank& Game::sounds() const { return content::gameSounds(); }
 
 void Game::start() { engine_->loadSceneNow(0); }
 

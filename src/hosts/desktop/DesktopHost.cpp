@@ -257,7 +257,7 @@ int runDesktop(const DesktopOptions& options) {
         if (options.scene != 0) engine.loadSceneNow(options.scene);
 
         OpenAlDevice device;
-        SoundSystem sound(&device);
+        SoundSystem sound(&device, game.sounds());
         EventPump events(window, engine);
 
         events.resized();

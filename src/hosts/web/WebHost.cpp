@@ -89,7 +89,7 @@ constexpr const char* kDataDirectory = "/data";
 struct WebGame {
     Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
     OpenAlDevice device;
-    SoundSystem sound{&device};
+    SoundSystem sound{&device, game.sounds()};
     Runner runner{game};
     HostInput input{game.engine()};
     std::unique_ptr<Renderer> renderer;

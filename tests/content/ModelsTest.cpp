@@ -7,12 +7,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/Content.h"
+#include "content/Models.h"
 #include "core/Assets.h"
-#include "render/Models.h"
-#include "render/Textures.h"
+#include "render/ModelLibrary.h"
+#include "render/TextureLibrary.h"
 
 namespace rb {
 namespace {
+
+using namespace content;
+
+// The game's content, in the engine's libraries before any test asks for it.
+const bool kContentInstalled = (content::install(), true);
 
 nlohmann::json readJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -146,7 +153,7 @@ TEST(Textures, TilingTexturesHaveNoSeam) {
 TEST(Catalogue, EverythingNamedIsThere) {
     const std::filesystem::path root = Assets::defaultRoot();
     const nlohmann::json catalogue = readJson(root / "catalogue.json");
-    const std::vector<std::string>& painted = textureNames();
+    const std::vector<std::string> painted = textureNames();
     auto isPainted = [&](const std::string& n) {
         return std::find(painted.begin(), painted.end(), n) != painted.end();
     };

@@ -4,11 +4,18 @@
 
 #include <cmath>
 
-#include "render/Models.h"
-#include "render/Poses.h"
+#include "content/Content.h"
+#include "content/Models.h"
+#include "render/ModelLibrary.h"
+#include "render/Pose.h"
 
 namespace rb {
 namespace {
+
+using namespace content;
+
+// The game's content, in the engine's libraries before any test asks for it.
+const bool kContentInstalled = (content::install(), true);
 
 // Where the middle of a part is, in the model's space (or in the space of another part, to
 // leave out how that one moves), for a clip at a time.

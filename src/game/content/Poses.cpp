@@ -1,40 +1,27 @@
-#include "render/Poses.h"
+#include "content/Poses.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace rb {
+#include "content/Models.h"
+#include "render/Model.h"
+
+namespace rb::content {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-
-// How one part moves relative to its parent: a turn about its pivot, then a shift.
-struct Joint {
-    Vec3 turnDeg{0.0f};  // pitch (X), yaw (Y), roll (Z)
-    Vec3 shift{0.0f};
-};
-
-struct Rigging {
-    Mat4 root{1.0f};  // the whole model, applied last
-    std::array<Joint, kMaxParts> joints{};
-};
 
 float smooth(float from, float to, float x) {
     const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 
-Mat4 turnAbout(const Vec3& pivot, const Vec3& turnDeg) {
-    return glm::translate(Mat4(1.0f), pivot) * glm::mat4_cast(quatFromEuler(turnDeg)) *
-           glm::translate(Mat4(1.0f), -pivot);
-}
-
 // --- Crocodile -------------------------------------------------------------------------------
 
 using namespace croc;
 
-void crocodileSteps(Rigging& r, float t, float hz, float strideDeg, float lift, float swayDeg,
+void crocodileSteps(JointPose& r, float t, float hz, float strideDeg, float lift, float swayDeg,
                     float tailDeg) {
     const float p = kTau * hz * t;
     const int legs[4] = {LegFL, LegBR, LegFR, LegBL};
@@ -52,7 +39,7 @@ void crocodileSteps(Rigging& r, float t, float hz, float strideDeg, float lift, 
     r.joints[Tail3].turnDeg.y = -std::sin(p - 1.8f) * tailDeg * 1.4f;
 }
 
-void poseCrocodile(Rigging& r, const std::string& clip, float t) {
+void crocodileClip(JointPose& r, const std::string& clip, float t) {
     if (clip == "Walk") {
         crocodileSteps(r, t, 1.4f, 26.0f, 0.05f, 3.0f, 4.0f);
         r.root = glm::translate(Mat4(1.0f), {0, 0.015f * std::sin(kTau * 2.8f * t), 0});
@@ -125,7 +112,7 @@ using person::LegR;
 using person::Torso;
 constexpr int PHead = person::Head;
 
-void posePerson(Rigging& r, const std::string& clip, float t, float phase) {
+void personClip(JointPose& r, const std::string& clip, float t, float phase) {
     if (clip == "Walk" || clip == "Run") {
         const bool run = clip == "Run";
         const float p = kTau * (run ? 2.4f : 1.6f) * t;
@@ -177,7 +164,7 @@ constexpr int BBody = beast::Body, BHead = beast::Head, BLegFL = beast::LegFL,
               BLegFR = beast::LegFR, BLegBL = beast::LegBL, BLegBR = beast::LegBR,
               BTail = beast::Tail;
 
-void poseBeast(Rigging& r, const Model& model, const std::string& clip, float t, float phase) {
+void beastClip(JointPose& r, const Model& model, const std::string& clip, float t, float phase) {
     const float bodyHeight = model.parts[BBody].pivot.y;
     if (clip == "Walk") {
         const float p = kTau * 1.5f * t;
@@ -220,49 +207,36 @@ void poseBeast(Rigging& r, const Model& model, const std::string& clip, float t,
 
 }  // namespace
 
-void poseModel(const Model& model, const std::string& clipIn, float clipSeconds, float worldSeconds,
-               float phase, Pose& out) {
-    const std::string& clip = model.fixedClip.empty() ? clipIn : model.fixedClip;
-    const float t = model.fixedClip.empty() ? clipSeconds : model.fixedClipSeconds;
-    Rigging r;
-    switch (model.rig) {
-        case Rig::Crocodile:
-            poseCrocodile(r, clip, t);
-            break;
-        case Rig::Biped:
-            posePerson(r, clip, t, phase);
-            break;
-        case Rig::Quadruped:
-            poseBeast(r, model, clip, t, phase);
-            break;
-        case Rig::Boat: {
-            const float w = worldSeconds + phase * 10.0f;
-            r.root = glm::translate(Mat4(1.0f), {0, 0.04f * std::sin(kTau * 0.35f * w), 0}) *
-                     glm::mat4_cast(quatFromEuler({2.0f * std::sin(kTau * 0.31f * w), 0.0f,
-                                                   3.0f * std::sin(kTau * 0.27f * w)}));
-            break;
-        }
-        case Rig::Splash: {
-            const float w = worldSeconds + phase * 10.0f;
-            r.root = glm::rotate(Mat4(1.0f), w * 0.8f, kUp) *
-                     glm::scale(Mat4(1.0f), {1.0f + 0.12f * std::sin(kTau * 1.6f * w),
-                                             1.0f + 0.35f * std::sin(kTau * 2.1f * w + 1.0f),
-                                             1.0f + 0.12f * std::sin(kTau * 1.6f * w + 0.5f)});
-            break;
-        }
-        case Rig::None:
-            break;
-    }
-    const std::size_t count = std::min<std::size_t>(model.parts.size(), kMaxParts);
-    for (std::size_t i = 0; i < count; ++i) {
-        const ModelPart& part = model.parts[i];
-        const Joint& j = r.joints[i];
-        const Mat4 local = glm::translate(Mat4(1.0f), j.shift) * turnAbout(part.pivot, j.turnDeg);
-        // Parents come before their children in every model.
-        out.parts[i] =
-            (part.parent >= 0 ? out.parts[static_cast<std::size_t>(part.parent)] : r.root) * local;
-    }
-    for (std::size_t i = count; i < kMaxParts; ++i) out.parts[i] = r.root;
+void poseCrocodile(const Model&, const std::string& clip, float clipSeconds, float, float,
+                   JointPose& out) {
+    crocodileClip(out, clip, clipSeconds);
 }
 
-}  // namespace rb
+void posePerson(const Model&, const std::string& clip, float clipSeconds, float, float phase,
+                JointPose& out) {
+    personClip(out, clip, clipSeconds, phase);
+}
+
+void poseBeast(const Model& model, const std::string& clip, float clipSeconds, float, float phase,
+               JointPose& out) {
+    beastClip(out, model, clip, clipSeconds, phase);
+}
+
+void poseBoat(const Model&, const std::string&, float, float worldSeconds, float phase,
+              JointPose& out) {
+    const float w = worldSeconds + phase * 10.0f;
+    out.root = glm::translate(Mat4(1.0f), {0, 0.04f * std::sin(kTau * 0.35f * w), 0}) *
+               glm::mat4_cast(quatFromEuler(
+                   {2.0f * std::sin(kTau * 0.31f * w), 0.0f, 3.0f * std::sin(kTau * 0.27f * w)}));
+}
+
+void poseSplash(const Model&, const std::string&, float, float worldSeconds, float phase,
+                JointPose& out) {
+    const float w = worldSeconds + phase * 10.0f;
+    out.root = glm::rotate(Mat4(1.0f), w * 0.8f, kUp) *
+               glm::scale(Mat4(1.0f), {1.0f + 0.12f * std::sin(kTau * 1.6f * w),
+                                       1.0f + 0.35f * std::sin(kTau * 2.1f * w + 1.0f),
+                                       1.0f + 0.12f * std::sin(kTau * 1.6f * w + 0.5f)});
+}
+
+}  // namespace rb::content

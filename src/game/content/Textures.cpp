@@ -1,4 +1,4 @@
-#include "render/Textures.h"
+#include "content/Textures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "core/Math.h"
 
-namespace rb {
+namespace rb::content {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
@@ -64,34 +64,6 @@ float smooth(float from, float to, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-std::uint8_t byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-// Paints every pixel from its texture coordinates (pixel centres, 0..1).
-Image paint(int width, int height,
-            const std::function<Vec4(float u, float v, int x, int y)>& colourAt) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Vec4 c =
-                colourAt((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
-                         (static_cast<float>(y) + 0.5f) / static_cast<float>(height), x, y);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(x)) *
-                                  4;
-            image.rgba[i] = byte(c.x);
-            image.rgba[i + 1] = byte(c.y);
-            image.rgba[i + 2] = byte(c.z);
-            image.rgba[i + 3] = byte(c.w);
-        }
-    }
-    return image;
-}
-
 // --- Crocodile skins -------------------------------------------------------------------------
 // u runs round the body (0.5 along the spine, 0 and 1 under the belly), v along it. The back
 // carries big raised scutes, the flanks small staggered scales with dark blotches, the belly
@@ -118,7 +90,7 @@ ScaleCell scaleCell(int x, int y, int cellWidth, int rowHeight, bool stagger, in
 }
 
 Image crocodileSkin(Vec3 base, Vec3 belly, float blotchStrength) {
-    return paint(256, 256, [=](float u, float v, int x, int y) {
+    return paintImage(256, 256, [=](float u, float v, int x, int y) {
         const float aroundFromSpine = std::abs(u - 0.5f) * 2.0f;  // 0 spine, 1 belly
         const ScaleCell back = scaleCell(x, y, 32, 16, true, 1);
         const ScaleCell side = scaleCell(x, y, 16, 12 + 4, true, 2);
@@ -163,7 +135,7 @@ constexpr Skin kSkins[] = {
 Image personClothes(Vec3 clothes, Vec3 trousers, bool stripes) {
     const Vec3 skin(0.9f, 0.68f, 0.52f);
     const Vec3 hair(0.2f, 0.13f, 0.08f);
-    return paint(64, 64, [=](float u, float v, int x, int y) {
+    return paintImage(64, 64, [=](float u, float v, int x, int y) {
         const float n = fbm(u, v, 8, 2, 21);
         const int bandIndex = std::min(3, y / 16);
         Vec3 c;
@@ -189,7 +161,7 @@ Image personClothes(Vec3 clothes, Vec3 trousers, bool stripes) {
 // --- Animals ---------------------------------------------------------------------------------
 
 Image sheepWool() {
-    return paint(64, 64, [](float u, float v, int x, int y) {
+    return paintImage(64, 64, [](float u, float v, int x, int y) {
         if (y < 32) {
             // Curls: light rings of fleece with soft shadows between them.
             const float curls = 0.5f + 0.5f * std::sin(kTau * (fbm(u, v, 8, 3, 31) * 3.0f));
@@ -202,7 +174,7 @@ Image sheepWool() {
 }
 
 Image zebraStripes() {
-    return paint(128, 128, [](float u, float v, int, int) {
+    return paintImage(128, 128, [](float u, float v, int, int) {
         const float wobble =
             0.1f * std::sin(kTau * u * 2.0f) + 0.06f * (fbm(u, v, 4, 2, 41) - 0.5f);
         const float s = std::sin(kTau * (v * 7.0f + wobble));
@@ -216,7 +188,7 @@ Image zebraStripes() {
 // Planks run along u; six of them across v, the top ones painted.
 
 Image boatWood() {
-    return paint(128, 128, [](float u, float v, int, int y) {
+    return paintImage(128, 128, [](float u, float v, int, int y) {
         const int plank = y * 6 / 128;
         const float within = static_cast<float>(y * 6 % 128) / 128.0f;
         const float gap = smooth(0.9f, 1.0f, within) + (1.0f - smooth(0.0f, 0.06f, within));
@@ -233,7 +205,7 @@ Image boatWood() {
 // --- Ground and water ------------------------------------------------------------------------
 
 Image grass() {
-    return paint(256, 256, [](float u, float v, int x, int y) {
+    return paintImage(256, 256, [](float u, float v, int x, int y) {
         const float patches = fbm(u, v, 4, 4, 61);
         const float fine = fbm(u, v, 32, 2, 62);
         Vec3 c = Vec3(0.34f, 0.55f, 0.2f) * (0.75f + 0.45f * patches) * (0.9f + 0.2f * fine);
@@ -246,7 +218,7 @@ Image grass() {
 }
 
 Image sand() {
-    return paint(256, 256, [](float u, float v, int x, int y) {
+    return paintImage(256, 256, [](float u, float v, int x, int y) {
         const float n = fbm(u, v, 8, 4, 71);
         const float ripple =
             0.5f + 0.5f * std::sin(kTau * (v * 12.0f + 0.6f * fbm(u, v, 4, 2, 72)));
@@ -258,7 +230,7 @@ Image sand() {
 }
 
 Image water() {
-    return paint(256, 256, [](float u, float v, int, int) {
+    return paintImage(256, 256, [](float u, float v, int, int) {
         // Ridged noise makes the bright wandering lines of light on small waves.
         const float r1 = 1.0f - std::abs(fbm(u, v, 6, 3, 81) * 2.0f - 1.0f);
         const float r2 = 1.0f - std::abs(fbm(u, v, 12, 2, 82) * 2.0f - 1.0f);
@@ -269,106 +241,46 @@ Image water() {
 }
 
 Image nature() {
-    return paint(64, 64, [](float u, float v, int, int) {
+    return paintImage(64, 64, [](float u, float v, int, int) {
         const float n = fbm(u, v, 8, 3, 91);
         return Vec4(Vec3(0.78f + 0.3f * n), 1.0f);
     });
 }
 
 Image splash() {
-    return paint(64, 64, [](float u, float v, int, int) {
+    return paintImage(64, 64, [](float u, float v, int, int) {
         const float bubbles = fbm(u, v, 8, 3, 101);
         return Vec4(Vec3(0.95f, 0.98f, 1.0f), smooth(0.35f, 0.6f, bubbles) * 0.9f + 0.1f);
     });
 }
 
-Image white() {
-    return paint(4, 4, [](float, float, int, int) { return Vec4(1.0f); });
-}
-
 }  // namespace
 
-Image paintShadowBlob();
-
-namespace {
-
-using Painter = std::function<Image()>;
-
-const std::vector<std::pair<std::string, Painter>>& painters() {
-    static const std::vector<std::pair<std::string, Painter>> table = [] {
-        std::vector<std::pair<std::string, Painter>> t;
-        for (const Skin& skin : kSkins) {
-            t.emplace_back(skin.name,
-                           [skin] { return crocodileSkin(skin.base, skin.belly, skin.blotches); });
-        }
-        t.emplace_back("human_plain", [] {
-            return personClothes({0.86f, 0.8f, 0.62f}, {0.24f, 0.33f, 0.56f}, true);
-        });
-        t.emplace_back("human_red", [] {
-            return personClothes({0.86f, 0.1f, 0.1f}, {0.6f, 0.08f, 0.08f}, false);
-        });
-        t.emplace_back("human_pink", [] {
-            return personClothes({0.98f, 0.52f, 0.76f}, {0.85f, 0.4f, 0.62f}, false);
-        });
-        t.emplace_back("human_black", [] {
-            return personClothes({0.13f, 0.13f, 0.15f}, {0.1f, 0.1f, 0.11f}, false);
-        });
-        t.emplace_back("sheep_wool", sheepWool);
-        t.emplace_back("zebra_stripes", zebraStripes);
-        t.emplace_back("boat_wood", boatWood);
-        t.emplace_back("grass", grass);
-        t.emplace_back("sand", sand);
-        t.emplace_back("water", water);
-        t.emplace_back("nature", nature);
-        t.emplace_back("splash", splash);
-        t.emplace_back("white", white);
-        t.emplace_back("shadow_blob", paintShadowBlob);
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
-
-std::array<float, 3> Image::averageColour() const {
-    std::array<double, 3> sum{0, 0, 0};
-    const std::size_t pixels = rgba.size() / 4;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        for (int c = 0; c < 3; ++c)
-            sum[static_cast<std::size_t>(c)] += rgba[i * 4 + static_cast<std::size_t>(c)];
+void addTextures(TextureLibrary& library) {
+    for (const Skin& skin : kSkins) {
+        library.add(skin.name,
+                    [skin] { return crocodileSkin(skin.base, skin.belly, skin.blotches); });
     }
-    std::array<float, 3> out{0, 0, 0};
-    if (pixels == 0) return out;
-    for (int c = 0; c < 3; ++c) {
-        out[static_cast<std::size_t>(c)] = static_cast<float>(
-            sum[static_cast<std::size_t>(c)] / (255.0 * static_cast<double>(pixels)));
-    }
-    return out;
-}
-
-Image paintTexture(const std::string& name) {
-    for (const auto& [textureName, painter] : painters()) {
-        if (textureName == name) return painter();
-    }
-    return {};
-}
-
-Image paintShadowBlob() {
-    return paint(64, 64, [](float u, float v, int, int) {
-        const float dx = u * 2.0f - 1.0f;
-        const float dy = v * 2.0f - 1.0f;
-        const float r2 = std::min(1.0f, dx * dx + dy * dy);
-        return Vec4(0.0f, 0.0f, 0.0f, std::pow(1.0f - r2, 1.5f) * 0.7f);
+    library.add("human_plain", [] {
+        return personClothes({0.86f, 0.8f, 0.62f}, {0.24f, 0.33f, 0.56f}, true);
     });
+    library.add("human_red", [] {
+        return personClothes({0.86f, 0.1f, 0.1f}, {0.6f, 0.08f, 0.08f}, false);
+    });
+    library.add("human_pink", [] {
+        return personClothes({0.98f, 0.52f, 0.76f}, {0.85f, 0.4f, 0.62f}, false);
+    });
+    library.add("human_black", [] {
+        return personClothes({0.13f, 0.13f, 0.15f}, {0.1f, 0.1f, 0.11f}, false);
+    });
+    library.add("sheep_wool", sheepWool);
+    library.add("zebra_stripes", zebraStripes);
+    library.add("boat_wood", boatWood);
+    library.add("grass", grass);
+    library.add("sand", sand);
+    library.add("water", water);
+    library.add("nature", nature);
+    library.add("splash", splash);
 }
 
-const std::vector<std::string>& textureNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& entry : painters()) out.push_back(entry.first);
-        return out;
-    }();
-    return names;
-}
-
-}  // namespace rb
+}  // namespace rb::content

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "audio/Synth.h"
+#include "content/Sounds.h"
 
 namespace rb {
 namespace {
@@ -49,10 +49,10 @@ constexpr ClipCase kClips[] = {
     {"click", 0.01, 0.2, 0.02, false},
 };
 
-TEST(Synth, EveryClipIsHeardWithoutClipping) {
+TEST(GameSounds, EveryClipIsHeardWithoutClipping) {
     for (const ClipCase& c : kClips) {
         SCOPED_TRACE(c.name);
-        const SoundClip clip = synthesizeClip(c.name);
+        const SoundClip clip = content::gameSounds().make(c.name);
         EXPECT_EQ(clip.name, c.name);
         EXPECT_EQ(clip.sampleRate, kSynthSampleRate);
         EXPECT_GE(clip.seconds(), c.minSeconds);
@@ -62,11 +62,11 @@ TEST(Synth, EveryClipIsHeardWithoutClipping) {
     }
 }
 
-TEST(Synth, LoopsJoinWithoutAClick) {
+TEST(GameSounds, LoopsJoinWithoutAClick) {
     for (const ClipCase& c : kClips) {
         if (!c.loops) continue;
         SCOPED_TRACE(c.name);
-        const SoundClip clip = synthesizeClip(c.name);
+        const SoundClip clip = content::gameSounds().make(c.name);
         // From the last sample back to the first is no bigger a step than the sound takes
         // around it anyway.
         const int seam = std::abs(clip.samples.front() - clip.samples.back());
@@ -74,16 +74,25 @@ TEST(Synth, LoopsJoinWithoutAClick) {
     }
 }
 
-TEST(Synth, ClipsAreTheSameOnEveryRun) {
+TEST(GameSounds, ClipsAreTheSameOnEveryRun) {
     for (const ClipCase& c : kClips) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(synthesizeClip(c.name).samples, synthesizeClip(c.name).samples);
+        EXPECT_EQ(content::gameSounds().make(c.name).samples,
+                  content::gameSounds().make(c.name).samples);
     }
 }
 
-TEST(Synth, AnUnknownNameGivesAnEmptyClip) {
-    EXPECT_TRUE(synthesizeClip("thunder").samples.empty());
-    EXPECT_EQ(synthesizedClipNames().size(), std::size(kClips));
+TEST(GameSounds, AnUnknownNameGivesAnEmptyClip) {
+    EXPECT_TRUE(content::gameSounds().make("thunder").samples.empty());
+    EXPECT_EQ(content::gameSounds().clipNames().size(), std::size(kClips));
+}
+
+TEST(GameSounds, TheBiteAndTheClickAreTiedToTheirEvents) {
+    const SoundBank& sounds = content::gameSounds();
+    ASSERT_NE(sounds.soundForAnimation("Attack"), nullptr);
+    EXPECT_EQ(*sounds.soundForAnimation("Attack"), "bite");
+    EXPECT_EQ(sounds.soundForAnimation("Walk"), nullptr);
+    EXPECT_EQ(sounds.buttonSound(), "click");
 }
 
 }  // namespace

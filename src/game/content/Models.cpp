@@ -1,17 +1,15 @@
 // How each model is built. Sizes are in world units (about a metre): a crocodile is a little
 // over four long, a person 1.75 tall, a zebra 1.5 at the head. Every model faces +Z and
 // stands on y = 0 at its origin; boats and splashes sit with y = 0 on the water surface.
-#include "render/Models.h"
+#include "content/Models.h"
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
-#include <memory>
-#include <mutex>
 
-namespace rb {
+#include "content/Poses.h"
+
+namespace rb::content {
 namespace {
 
 constexpr float kPi = 3.14159265359f;
@@ -161,7 +159,7 @@ void buildCrocodile(Model& m) {
         b, 0.0f, -3.1f, -2.55f, 0.14f, [](float z) { return 0.29f + 0.07f + (z + 3.0f) * 0.08f; },
         0.08f, 0.03f);
 
-    m.rig = Rig::Crocodile;
+    m.poseJoints = poseCrocodile;
     // Scaled to 0.8 below; the pivots are given at full size and scaled with it.
     m.parts.resize(croc::Count);
     m.parts[croc::Body] = {-1, {0, 0.38f, 0}};
@@ -252,7 +250,7 @@ void buildPerson(Model& m, bool woman) {
         b.box({side * 0.1f, 0.045f, 0.04f}, {0.1f, 0.09f, 0.23f});
     }
 
-    m.rig = Rig::Biped;
+    m.poseJoints = posePerson;
     m.parts.resize(Count);
     m.parts[Torso] = {-1, {0, 0.92f, 0}};
     m.parts[Head] = {Torso, {0, 1.5f, 0}};
@@ -304,7 +302,7 @@ void buildSheep(Model& m) {
     b.setBand(0.0f, 0.5f);
     b.ellipsoid({0, 0.7f, -0.52f}, {0.07f, 0.09f, 0.07f}, 5, 4);
 
-    m.rig = Rig::Quadruped;
+    m.poseJoints = poseBeast;
     m.parts.resize(Count);
     m.parts[Body] = {-1, {0, 0.6f, 0}};
     m.parts[Head] = {Body, {0, 0.75f, 0.42f}};
@@ -365,7 +363,7 @@ void buildZebra(Model& m) {
     b.setPaint(plain(0.08f, 0.08f, 0.08f));
     b.ellipsoid({0, 0.64f, -0.71f}, {0.04f, 0.09f, 0.04f}, 4, 3);
 
-    m.rig = Rig::Quadruped;
+    m.poseJoints = poseBeast;
     m.parts.resize(Count);
     m.parts[Body] = {-1, {0, 1.0f, 0}};
     m.parts[Head] = {Body, {0, 1.15f, 0.55f}};
@@ -452,7 +450,9 @@ void buildBoat(Model& m) {
         b.box({side * 0.9f, 0.3f, -0.1f}, {1.1f, 0.04f, 0.05f}, 2.0f);
         b.box({side * 1.5f, 0.28f, -0.1f}, {0.3f, 0.02f, 0.14f}, 2.0f);
     }
-    m.rig = Rig::Boat;
+    m.poseJoints = poseBoat;
+    m.clipFromMotion = false;
+    m.surfaceOffset = 0.0f;  // rocking on the surface
     m.parts = {{-1, {0, 0, 0}}};
     m.mesh = b.finish();
 }
@@ -478,7 +478,9 @@ void buildBoatWreck(Model& m) {
             glm::translate(Mat4(1.0f), {std::cos(a) * r, 0.0f, std::sin(a) * r}), a * 1.7f, kUp));
         b.box({0, 0, 0}, {0.18f, 0.05f, 0.8f + 0.4f * jitter(i, 13)}, 2.0f);
     }
-    m.rig = Rig::Boat;
+    m.poseJoints = poseBoat;
+    m.clipFromMotion = false;
+    m.surfaceOffset = 0.0f;  // rocking on the surface
     m.parts = {{-1, {0, 0, 0}}};
     m.mesh = b.finish();
 }
@@ -504,7 +506,9 @@ void buildSplash(Model& m) {
         const Vec3 out(std::cos(a0), 0.0f, std::sin(a0));
         b.cone(base, 0.07f, base + out * 0.15f + Vec3(0, h, 0), 0.0f, 4);
     }
-    m.rig = Rig::Splash;
+    m.poseJoints = poseSplash;
+    m.clipFromMotion = false;
+    m.surfaceOffset = 0.01f;  // just above the water, so the foam is not lost in it
     m.parts = {{-1, {0, 0, 0}}};
     m.mesh = b.finish();
 }
@@ -659,10 +663,10 @@ std::function<void(Model&)> holding(std::function<void(Model&)> build, std::stri
     };
 }
 
-using Builder = std::function<void(Model&)>;
+}  // namespace
 
-const std::vector<std::pair<std::string, Builder>>& builders() {
-    static const std::vector<std::pair<std::string, Builder>> table = {
+void addModels(ModelLibrary& library) {
+    const std::pair<const char*, ModelLibrary::Builder> builders[] = {
         {"crocodile", buildCrocodile},
         {"crocodile_ragdoll", holding(buildCrocodile, "Die", 10.0f)},
         {"human", [](Model& m) { buildPerson(m, false); }},
@@ -684,48 +688,7 @@ const std::vector<std::pair<std::string, Builder>>& builders() {
         {"quad", buildQuad},
         {"cube", buildCube},
     };
-    return table;
+    for (const auto& [name, build] : builders) library.add(name, build);
 }
 
-void measure(Model& m) {
-    const Vec3 low = m.mesh.boundsMin();
-    const Vec3 high = m.mesh.boundsMax();
-    m.boundsCentre = (low + high) * 0.5f;
-    // Posed parts swing out a little beyond the rest pose.
-    m.boundsRadius = glm::length(high - low) * 0.5f * (m.rig == Rig::None ? 1.0f : 1.25f);
-}
-
-}  // namespace
-
-std::uint64_t newMeshId() {
-    static std::atomic<std::uint64_t> next{1};
-    return next++;
-}
-
-const Model* findModel(const std::string& name) {
-    static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<Model>> built;
-    const std::lock_guard<std::mutex> guard(lock);
-    if (const auto it = built.find(name); it != built.end()) return it->second.get();
-    for (const auto& [modelName, build] : builders()) {
-        if (modelName != name) continue;
-        auto model = std::make_unique<Model>();
-        model->name = name;
-        build(*model);
-        model->meshId = newMeshId();
-        measure(*model);
-        return built.emplace(name, std::move(model)).first->second.get();
-    }
-    return nullptr;
-}
-
-const std::vector<std::string>& modelNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& entry : builders()) out.push_back(entry.first);
-        return out;
-    }();
-    return names;
-}
-
-}  // namespace rb
+}  // namespace rb::content
