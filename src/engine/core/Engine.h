@@ -26,6 +26,7 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "services/Ads.h"
+#include "services/GameConfig.h"
 #include "services/Links.h"
 #include "services/SettingsStore.h"
 
@@ -37,15 +38,6 @@ class Notice;
 inline constexpr const char* kUnsavedNotice = "progress can't be saved on this computer";
 class Physics;
 class Ui;
-
-// The game's configuration: values the game ships with, not the player's settings.
-struct GameConfig {
-    std::string adUnitId;
-    // Link settings by name ("ownAppId", "publisherName", "socialPage", ...).
-    std::map<std::string, std::string> links;
-    // Reads assets/config.json; throws std::runtime_error naming the file and the reason.
-    static GameConfig load(const std::filesystem::path& file);
-};
 
 struct EngineServices {
     SettingsStore* settings = nullptr;

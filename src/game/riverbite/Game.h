@@ -10,6 +10,7 @@
 #include "core/ComponentRegistry.h"
 #include "core/Engine.h"
 #include "services/Ads.h"
+#include "services/CheckedAds.h"
 #include "services/Links.h"
 #include "services/LoggedAds.h"
 #include "services/SettingsStore.h"

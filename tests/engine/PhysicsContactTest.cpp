@@ -11,7 +11,7 @@
 #include "core/StepFailure.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 
 namespace rb {
 namespace {
@@ -54,7 +54,7 @@ protected:
     void moveB(float x) { fixture.engine().scene().resolve("B")->setPosition(Vec3(x, 0.0f, 0.0f)); }
     std::vector<std::string> takeHeard() { return std::exchange(heard, {}); }
 
-    test::EngineFixture fixture;
+    test::EngineOnlyFixture fixture;
 };
 
 const char* kTriggerSphere = R"({"type": "Collider", "radius": 1, "isTrigger": true})";
@@ -339,7 +339,7 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsTestingEveryPair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
-        test::EngineFixture fixture;
+        test::EngineOnlyFixture fixture;
         Scene& scene = fixture.loadSceneText(R"({"objects": []})");
         const ComponentType& colliderType = *fixture.engine().registry().find("Collider");
         std::mt19937 random(c.seed);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Engine.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 
 namespace rb {
 namespace {
@@ -35,7 +35,7 @@ protected:
     }
     GameObject& clock() { return *fixture.engine().scene().resolve("Clock"); }
 
-    test::EngineFixture fixture;
+    test::EngineOnlyFixture fixture;
 };
 
 TEST_F(SequenceLifetime, KeepsWaitingAndRunsOnTimeWhileItsObjectIsInactive) {

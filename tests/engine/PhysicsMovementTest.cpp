@@ -11,7 +11,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "physics/RigidBody.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 #include "ui/Joystick.h"
 
 namespace rb {
@@ -59,7 +59,7 @@ protected:
     }
     Physics& physics() { return fixture.engine().physics(); }
 
-    test::EngineFixture fixture;
+    test::EngineOnlyFixture fixture;
 };
 
 const char* kWalker = R"({"name": "Walker", "components": [{"type": "CharacterController"}]})";

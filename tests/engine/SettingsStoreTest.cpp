@@ -19,8 +19,7 @@
 
 #include "core/Log.h"
 #include "services/SettingsStore.h"
-#include "support/EngineFixture.h"
-#include "support/RunnerFixture.h"
+#include "support/EngineOnlyFixture.h"
 #include "ui/Notice.h"
 
 namespace rb {
@@ -118,7 +117,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideWithOneWarningAndWhatIsReadable
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        test::EngineFixture::writeFile(file, c.bytes);
+        test::EngineOnlyFixture::writeFile(file, c.bytes);
 
         SettingsStore store(file);
         EXPECT_EQ(store.values(), c.kept);
@@ -151,7 +150,7 @@ TEST_F(SettingsStoreTest, WhatIsNotASmallRegularFileIsSetAsideWithoutWaiting) {
         {"a folder", [&] { std::filesystem::create_directories(file / "inside"); }},
         {"too large",
          [&] {
-             test::EngineFixture::writeFile(
+             test::EngineOnlyFixture::writeFile(
                  file, "{\"PPOne\": 1" + std::string(SettingsStore::kMaxFileBytes, ' ') + "}");
          }},
 #ifndef __EMSCRIPTEN__
@@ -177,7 +176,7 @@ TEST_F(SettingsStoreTest, WhatIsNotASmallRegularFileIsSetAsideWithoutWaiting) {
 
 TEST_F(SettingsStoreTest, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
     const std::filesystem::path victim = dir / "victim.txt";
-    test::EngineFixture::writeFile(victim, "keep me");
+    test::EngineOnlyFixture::writeFile(victim, "keep me");
     std::filesystem::create_symlink(victim, file.string() + ".tmp");
     SettingsStore store(file);
     store.setInt("PPOne", 1);
@@ -260,9 +259,9 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsTheOldFileWarnsOnceAndSavesOnceThereIsRo
 }
 
 TEST_F(SettingsStoreTest, TheGameShowsOneNoticeWhenItCannotSaveAndPlaysOn) {
-    test::EngineFixture fixture(file);
+    test::EngineOnlyFixture fixture(file);
     Engine& engine = fixture.engine();
-    engine.loadSceneNow(0);
+    fixture.loadSceneText(R"({"objects": []})");
     FullDisk full(8);
     engine.settings().setInt("GDPR", 1);
     fixture.frames(3);
@@ -272,19 +271,6 @@ TEST_F(SettingsStoreTest, TheGameShowsOneNoticeWhenItCannotSaveAndPlaysOn) {
     EXPECT_EQ(SettingsStore(file).getInt("GDPR"), 1) << "saved again once there is room";
 }
 #endif
-
-// A script learns that a setting was not saved, and the player sees it.
-TEST_F(SettingsStoreTest, TheRunnerSaysWhenASettingWasNotSaved) {
-    const std::filesystem::path blocked = dir / "blocked";
-    test::EngineFixture::writeFile(blocked, "a file where the data folder should be");
-    test::RunnerFixture run(blocked / "data");
-    const nlohmann::json answer = run.answer(R"({"do":"setpref","key":"GDPR","value":1})");
-    EXPECT_FALSE(answer["ok"].get<bool>()) << answer.dump();
-    EXPECT_NE(answer["error"].get<std::string>().find("not saved"), std::string::npos);
-    EXPECT_EQ(run(R"({"do":"pref","key":"GDPR"})"), 1) << "still set for this run";
-    run.frames(1);
-    EXPECT_EQ(run(R"({"do":"state"})")["notice"], kUnsavedNotice);
-}
 
 TEST(SettingsLocation, FollowsTheDataFolderOverrideThenTheDesktopConvention) {
     struct Case {

@@ -8,7 +8,7 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 
 namespace rb {
 namespace {
@@ -62,7 +62,7 @@ protected:
     }
     Engine& engine() { return fixture.engine(); }
 
-    test::EngineFixture fixture;
+    test::EngineOnlyFixture fixture;
 };
 
 TEST_F(EngineTest, FrameRunsStartsPhysicsUpdatesSequencesThenLateUpdates) {
@@ -90,24 +90,6 @@ TEST_F(EngineTest, GameTimeCountsFromProgramStartAndStandsStillWhilePaused) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 0)
         << "no physics step while paused";
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.update"), 10) << "updates still run";
-}
-
-TEST_F(EngineTest, SceneChangeHappensAtTheEndOfTheFrameThatAskedForIt) {
-    engine().loadSceneNow(1);
-    engine().loadScene(0);
-    EXPECT_EQ(engine().sceneIndex(), 1) << "nothing changes before the frame ends";
-    fixture.frames(1);
-    EXPECT_EQ(engine().sceneIndex(), 0);
-}
-
-TEST_F(EngineTest, AskingForASceneThatDoesNotExistLogsAnErrorAndStays) {
-    engine().loadSceneNow(3);
-    engine().loadScene(13);
-    fixture.frames(1);
-    EXPECT_EQ(engine().sceneIndex(), 3);
-    const auto warnings = engineLog().takeWarnings();
-    ASSERT_FALSE(warnings.empty());
-    EXPECT_NE(warnings.back().find("cannot load scene 13"), std::string::npos) << warnings.back();
 }
 
 TEST_F(EngineTest, FindSeesActiveObjectsOnlyWhileReferencesReachInactiveOnes) {
@@ -194,23 +176,6 @@ TEST_F(EngineTest, EqualRequestsWhileGameTimeStandsStillAreMergedAndTheFirstKeep
     EXPECT_EQ(runs, 0);
     fixture.frames(2);
     EXPECT_EQ(runs, 1);
-}
-
-TEST_F(EngineTest, TemplateCopiesStandWhereAskedAndReferToTheirOwnParts) {
-    Scene& scene = fixture.loadSceneText(R"({"objects": [{"name": "Joystick"}]})");
-    GameObject& first = engine().instantiate(TemplateRef{"CrocodileRig"}, Vec3(4, 0, 2),
-                                             quatFromEuler(Vec3(0, 90, 0)));
-    GameObject& second = engine().instantiate(TemplateRef{"CrocodileRig"}, Vec3(-4, 0, 0),
-                                              quatFromEuler(Vec3(0, 0, 0)));
-    EXPECT_EQ(first.position(), Vec3(4, 0, 2));
-    EXPECT_NEAR(first.eulerAngles().y, 90.0f, 1e-3);
-    // Each copy's references point into that copy, not into the first one of the scene.
-    for (GameObject* copy : {&first, &second}) {
-        const Component* crocodile = copy->componentNamed("Crocodile");
-        ASSERT_NE(crocodile, nullptr);
-        const std::string leftWater = crocodile->type().field("LeftWater")->read(*crocodile);
-        EXPECT_EQ(scene.resolve(leftWater)->parent(), copy) << leftWater;
-    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Scene.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -14,7 +14,7 @@
 namespace rb {
 namespace {
 
-using test::EngineFixture;
+using test::EngineOnlyFixture;
 
 void expectRect(const ScreenRect& rect, Vec2 min, Vec2 max, const std::string& what) {
     EXPECT_NEAR(rect.min.x, min.x, 0.01f) << what;
@@ -125,7 +125,7 @@ TEST(UiLayout, AnchorsPlaceInTheParentAndOffsetsScaleWithTheScreen) {
 }
 
 TEST(UiLayout, ChildrenAreLaidOutInTheirParentAndObjectsWithoutLayoutFillIt) {
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Card", "components": [{"type": "UiRect", "anchorMin": [0.5, 0.5],
             "anchorMax": [0.5, 0.5], "offsetMin": [-200, -100], "offsetMax": [200, 100]}],
@@ -155,7 +155,7 @@ TEST(UiLayout, ColoursAreReadAsScenesWriteThem) {
         {"[0, 0, 0, 0.5]", {0.0f, 0.0f, 0.0f, 0.5f}},
         {"[2, -1, 0.5]", {1.0f, 0.0f, 0.5f, 1.0f}},  // channels kept within 0 to 1
     };
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": []})");
     const FieldContext context{scene};
     for (const Case& c : good) {
@@ -197,7 +197,7 @@ TEST(UiLayout, AFillDrawsThePartOfTheSpriteOnItsSide) {
 }
 
 TEST(UiLayout, AFillAmountStaysWithinZeroToOneHoweverItIsWritten) {
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Over", "components": [{"type": "Sprite", "fillAmount": 3.5}]},
         {"name": "Under", "components": [{"type": "Sprite", "fillAmount": -1}]}]})");
@@ -211,7 +211,7 @@ TEST(UiLayout, AFillAmountStaysWithinZeroToOneHoweverItIsWritten) {
 }
 
 TEST(UiDrawList, DrawsShownElementsInSceneOrderWithThePanelsOpacity) {
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Back", "components": [{"type": "Sprite"}]},
         {"name": "Faded", "components": [{"type": "Panel", "alpha": 0.5}], "children": [

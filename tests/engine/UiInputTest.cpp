@@ -8,7 +8,7 @@
 
 #include "core/Input.h"
 #include "core/Scene.h"
-#include "support/EngineFixture.h"
+#include "support/EngineOnlyFixture.h"
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Panel.h"
@@ -17,7 +17,7 @@
 namespace rb {
 namespace {
 
-using test::EngineFixture;
+using test::EngineOnlyFixture;
 
 // Notes which of its handlers ran, in order, for every recorder of the test.
 std::vector<std::string>& calls() {
@@ -114,7 +114,7 @@ protected:
     Joystick& stick() { return *scene->resolve("Stick")->getComponent<Joystick>(); }
     JoystickCircle circle() { return joystickCircle(stick(), Vec2(1280, 720)); }
 
-    EngineFixture fixture;
+    EngineOnlyFixture fixture;
     Scene* scene = nullptr;
 };
 
