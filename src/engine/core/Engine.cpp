@@ -106,7 +106,11 @@ void Engine::runFrame(float unscaledSeconds) {
 
 void Engine::endOfFrame() {
     scene_->removeDestroyed();
-    if (services_.settings != nullptr) services_.settings->commitIfChanged();
+    if (services_.settings != nullptr) {
+        services_.settings->commitIfChanged();
+        // Said once (the notice keeps to that); the game plays on and saving is tried again.
+        if (!services_.settings->saveError().empty()) notice_->raise(kUnsavedNotice);
+    }
     if (requestedScene_ >= 0) {
         const int index = requestedScene_;
         try {

@@ -33,6 +33,9 @@
 namespace rb {
 
 class Notice;
+
+// Shown over the game when the settings store cannot write (full disk, read-only folder).
+inline constexpr const char* kUnsavedNotice = "progress can't be saved on this computer";
 class Physics;
 class Ui;
 

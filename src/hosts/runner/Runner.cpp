@@ -272,7 +272,9 @@ Json setpref(Game& game, const Json& command) {
     const Json& value = required(command, "value");
     if (!value.is_number_integer()) throw CommandError("settings hold integers");
     game.settings().setInt(key, intArgument(value, "value"));
-    game.settings().flush();
+    if (!game.settings().flush()) {
+        throw CommandError("set for this run but not saved: " + game.settings().saveError());
+    }
     return prefValue(game, key);
 }
 
