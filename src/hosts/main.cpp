@@ -2,6 +2,7 @@
 //   riverbite [--scene N] [--seconds T]  play in a window
 //   riverbite sim [FILE]      run a scenario script headless (standard input without FILE)
 //   riverbite shot ...        render a scene offscreen into a PNG (src/hosts/shot/ScreenshotMode.h)
+//   riverbite --help | --version
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -15,12 +16,13 @@
 
 namespace {
 
-void usage() {
-    std::cerr << "usage: riverbite [--scene N] [--seconds T]  play the game in a window\n"
-                 "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n"
-                 "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
-                 "[--size WxH] [--timing]\n"
-                 "                             render a scene offscreen into a PNG\n";
+void usage(std::ostream& out = std::cerr) {
+    out << "usage: riverbite [--scene N] [--seconds T]  play the game in a window\n"
+           "       riverbite sim [FILE]  run a scenario of JSON commands, one per line\n"
+           "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
+           "[--size WxH] [--timing]\n"
+           "                             render a scene offscreen into a PNG\n"
+           "       riverbite --help | --version\n";
 }
 
 int simulate(const char* file) {
@@ -67,6 +69,14 @@ int play(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        usage(std::cout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "riverbite " << RIVERBITE_VERSION << "\n";
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "shot") == 0)
         return rb::screenshotCommand(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) {

@@ -1,5 +1,8 @@
-// A small static file server for the browser tests: serves one folder on 127.0.0.1, on a port
-// the system picks, to GET and HEAD requests only. Paths never leave the folder.
+// A small static file server for the browser game: serves one folder on 127.0.0.1 (or on every
+// address of the machine, for a phone on the same network), on a port the system picks unless
+// one is given, to GET and HEAD requests only. Paths never leave the folder. Where the build
+// wrote a brotli (.br) or gzip (.gz) copy beside a file and the browser takes that encoding,
+// the copy is sent, as a production server would.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -11,10 +14,31 @@ const types = {
     '.data': 'application/octet-stream',
     '.png': 'image/png',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
 };
 
-export function serveFolder(folder) {
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+
+// The file to send for `file` given the request's Accept-Encoding: [path, encoding or null].
+function pickEncoding(file, accepted, done) {
+    const wanted = encodings.filter(([name]) => accepted.includes(name));
+    const next = (i) => {
+        if (i >= wanted.length) {
+            done(file, null);
+            return;
+        }
+        fs.stat(file + wanted[i][1], (error, stats) => {
+            if (!error && stats.isFile()) done(file + wanted[i][1], wanted[i][0]);
+            else next(i + 1);
+        });
+    };
+    next(0);
+}
+
+// options: { host: '127.0.0.1' | '0.0.0.0', port: 0 }
+export function serveFolder(folder, options = {}) {
     const base = path.resolve(folder);
+    const host = options.host || '127.0.0.1';
     const server = http.createServer((request, response) => {
         if (request.method !== 'GET' && request.method !== 'HEAD') {
             response.writeHead(405).end();
@@ -38,24 +62,37 @@ export function serveFolder(folder) {
                 response.writeHead(404).end();
                 return;
             }
-            response.writeHead(200, {
-                'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                'Content-Length': stats.size,
-                'Cache-Control': 'no-store',
+            const accepted = String(request.headers['accept-encoding'] || '');
+            pickEncoding(file, accepted, (sent, encoding) => {
+                fs.stat(sent, (sentError, sentStats) => {
+                    if (sentError) {
+                        response.writeHead(500).end();
+                        return;
+                    }
+                    const headers = {
+                        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                        'Content-Length': sentStats.size,
+                        'Cache-Control': 'no-store',
+                        Vary: 'Accept-Encoding',
+                    };
+                    if (encoding) headers['Content-Encoding'] = encoding;
+                    response.writeHead(200, headers);
+                    if (request.method === 'HEAD') {
+                        response.end();
+                        return;
+                    }
+                    fs.createReadStream(sent).pipe(response);
+                });
             });
-            if (request.method === 'HEAD') {
-                response.end();
-                return;
-            }
-            fs.createReadStream(file).pipe(response);
         });
     });
     return new Promise((resolve, reject) => {
         server.once('error', reject);
-        server.listen(0, '127.0.0.1', () => {
+        server.listen(options.port || 0, host, () => {
             const { port } = server.address();
             resolve({
                 url: `http://127.0.0.1:${port}/`,
+                port,
                 close: () => new Promise((done) => {
                     server.close(done);
                     server.closeAllConnections();

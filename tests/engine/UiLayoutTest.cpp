@@ -3,10 +3,12 @@
 // handed to draw.
 #include <gtest/gtest.h>
 
+#include "core/Engine.h"
 #include "core/Scene.h"
 #include "support/EngineOnlyFixture.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
+#include "ui/Notice.h"
 #include "ui/Sprite.h"
 #include "ui/Ui.h"
 #include "ui/UiRect.h"
@@ -299,6 +301,31 @@ TEST(UiDrawList, DrawsShownElementsInSceneOrderWithThePanelsOpacity) {
     EXPECT_NEAR(items[3].knobCentre.x - items[3].circle.centre.x, items[3].circle.radius, 1e-3f);
     EXPECT_FLOAT_EQ(uiOpacity(*scene.resolve("HiddenSprite")), 0.0f);
     EXPECT_FLOAT_EQ(uiOpacity(*scene.resolve("Off")), 0.0f);
+}
+
+// A host's notice lies over the scene's own interface, shows for a while of real time (also
+// while the game is paused) and is said once: a store failing on every write must not flash it.
+TEST(UiNotice, ShowsOverTheInterfaceForAWhileAndOnlyOnce) {
+    EngineOnlyFixture fixture;
+    Scene& scene = fixture.loadSceneText(R"({"objects": [
+        {"name": "Back", "components": [{"type": "Sprite"}]}]})");
+    Engine& engine = scene.engine();
+    EXPECT_EQ(uiDrawList(scene, Vec2(1280, 720)).size(), 1u);
+    engine.notice().raise("progress can't be saved in this browser");
+    engine.setTimeScale(0.0f);
+    engine.runFrame(Notice::kShowSeconds * 0.5f);
+    const std::vector<UiDrawItem> items = uiDrawList(scene, Vec2(1280, 720));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].kind, UiDrawItem::Kind::Sprite);
+    EXPECT_EQ(items[2].kind, UiDrawItem::Kind::Label);
+    EXPECT_EQ(items[2].label->text, "progress can't be saved in this browser");
+    EXPECT_GT(items[2].rect.min.y, 0.0f);
+    EXPECT_LT(items[2].rect.max.x, 1280.0f);
+    engine.runFrame(Notice::kShowSeconds * 0.6f);
+    EXPECT_EQ(engine.notice().shown(), "");
+    engine.notice().raise("progress can't be saved in this browser");
+    EXPECT_EQ(engine.notice().shown(), "");
+    EXPECT_EQ(uiDrawList(scene, Vec2(1280, 720)).size(), 1u);
 }
 
 TEST(UiJoystick, TheStickSitsInTheLowerLeftAndAFingerDeflectsItWithinTheUnitCircle) {

@@ -72,8 +72,10 @@ TEST(Adverts, AGoodAdUnitIdentifierIsPassedOnWithEmptyKeywords) {
     EXPECT_EQ(ads.preloads[0].userDataKeywords, "");
 }
 
+// The store's own scheme is fixed: a configured store address of another scheme is refused like
+// any other address, so configuration can never widen what is handed to the opener.
 TEST(Links, OnlyWebAndStoreAddressesAreOpened) {
-    const SystemLinks links("riverbite-store");
+    const SystemLinks links;
     struct Case {
         const char* address;
         bool opened;
@@ -90,6 +92,11 @@ TEST(Links, OnlyWebAndStoreAddressesAreOpened) {
         {"riverbite.invalid/privacy", false},
         {"https://riverbite.invalid/a b", false},  // a space would split an argument
         {"https://riverbite.invalid/\n--flag", false},
+        {"https://riverbite.invalid/\xc3\xa9", false},  // raw bytes beyond ASCII
+        {"riverbite-store:details", true},
+        {"Riverbite-Store://details", true},
+        {"riverbite-store-x://details", false},
+        {"javascript://riverbite-store/%0aalert(1)", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(links.allowed(c.address), c.opened) << c.address;
@@ -98,11 +105,25 @@ TEST(Links, OnlyWebAndStoreAddressesAreOpened) {
 TEST(Links, ARefusedAddressIsNotOpenedAndSaysWhy) {
     engineLog().setEcho(false, false);
     engineLog().takeWarnings();
-    SystemLinks links("riverbite-store");
-    links.open("javascript:alert(1)");
-    const auto warnings = engineLog().takeWarnings();
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("not opening"), std::string::npos) << warnings[0];
+    SystemLinks links;
+    struct Case {
+        std::string address;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"javascript:alert(1)", "\"javascript:alert(1)\""},
+        // A newline must not let the address write a log line of its own.
+        {"file:///x\nwarning: forged", "\"file:///x\\nwarning: forged\""},
+        {"https://a.invalid/\"quote\"\x01", "\"https://a.invalid/\\\"quote\\\"\\u0001\""},
+        {"https://a.invalid/\xff", "\"https://a.invalid/\\ufffd\""},
+    };
+    for (const Case& c : cases) {
+        links.open(c.address);
+        const auto warnings = engineLog().takeWarnings();
+        ASSERT_EQ(warnings.size(), 1u) << c.address;
+        EXPECT_NE(warnings[0].find("not opening " + c.logged), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+    }
 }
 
 }  // namespace

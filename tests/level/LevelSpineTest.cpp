@@ -166,7 +166,7 @@ TEST(LevelProgress, ADamagedSettingsFileGivesAWarningAndIsKept) {
         warned = warned || line.get<std::string>().find("damaged") != std::string::npos;
     }
     EXPECT_TRUE(warned) << state.dump();
-    EXPECT_EQ(run(R"({"do":"pref","key":"PPOne"})"), nullptr) << "defaults";
+    EXPECT_EQ(run(R"({"do":"pref","key":"PPOne"})"), 1) << "the readable win is kept";
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         kept += entry.path().filename().string().find(".corrupt-") != std::string::npos ? 1 : 0;

@@ -14,11 +14,15 @@ namespace rb::test {
 
 class EngineFixture : public EngineOnlyFixture {
 public:
-    explicit EngineFixture(std::filesystem::path settingsFile = {})
-        : EngineOnlyFixture(std::move(settingsFile), [](ComponentRegistry& registry) {
-              content::install();
-              registerComponents(registry);
-          }) {}
+    explicit EngineFixture(std::filesystem::path settingsFile = {},
+                           const std::filesystem::path& assetRoot = Assets::defaultRoot())
+        : EngineOnlyFixture(
+              std::move(settingsFile),
+              [](ComponentRegistry& registry) {
+                  content::install();
+                  registerComponents(registry);
+              },
+              assetRoot) {}
 };
 
 }  // namespace rb::test

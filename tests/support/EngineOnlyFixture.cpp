@@ -34,8 +34,9 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<UiRect>("UiRect");
 }
 
-EngineOnlyFixture::EngineOnlyFixture(std::filesystem::path settingsFile, Registration registerTypes)
-    : assets_(Assets::defaultRoot()), settings_(std::move(settingsFile)) {
+EngineOnlyFixture::EngineOnlyFixture(std::filesystem::path settingsFile, Registration registerTypes,
+                                     const std::filesystem::path& assetRoot)
+    : assets_(assetRoot), settings_(std::move(settingsFile)) {
     registerTypes(registry_);
     engineLog().setEcho(false, false);
     engineLog().takeGameLines();

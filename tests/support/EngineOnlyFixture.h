@@ -23,8 +23,10 @@ class EngineOnlyFixture {
 public:
     using Registration = void (*)(ComponentRegistry&);
 
+    // `assetRoot` is the shipped asset folder unless a test brings its own.
     explicit EngineOnlyFixture(std::filesystem::path settingsFile = {},
-                               Registration registerTypes = registerEngineComponents);
+                               Registration registerTypes = registerEngineComponents,
+                               const std::filesystem::path& assetRoot = Assets::defaultRoot());
 
     ComponentRegistry& registry() { return registry_; }
 

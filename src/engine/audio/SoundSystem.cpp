@@ -30,12 +30,25 @@ SoundSystem::SoundSystem(SoundDevice* device, const SoundBank& sounds) : sounds_
         return;
     }
     device_ = device;
-    for (const std::string& name : sounds_.clipNames()) clips_[name] = sounds_.make(name);
+    unmade_ = sounds_.clipNames();
+}
+
+bool SoundSystem::prepareNextClip() {
+    if (unmade_.empty()) return false;
+    const std::string name = unmade_.back();
+    unmade_.pop_back();
+    clips_[name] = sounds_.make(name);
+    return true;
 }
 
 const SoundClip* SoundSystem::clip(const std::string& name) {
     const auto found = clips_.find(name);
     if (found != clips_.end()) return &found->second;
+    const auto unmade = std::find(unmade_.begin(), unmade_.end(), name);
+    if (unmade != unmade_.end()) {
+        unmade_.erase(unmade);
+        return &(clips_[name] = sounds_.make(name));
+    }
     if (warnedClips_.insert(name).second) {
         engineLog().warn("there is no sound called \"" + name + "\"; its sources stay silent");
     }

@@ -27,9 +27,14 @@ class Scene;
 
 class SoundSystem {
 public:
-    // `device` may be null for a game with no sound at all (no warning then). The clips of
-    // `sounds` are made here, once; the bank must outlive the system.
+    // `device` may be null for a game with no sound at all (no warning then). Each clip of
+    // `sounds` is made once: the first time it is played, or earlier by prepareNextClip. The
+    // bank must outlive the system.
     SoundSystem(SoundDevice* device, const SoundBank& sounds);
+
+    // Makes one clip that has not been made yet, so a host can spread the work over frames
+    // instead of holding up its start. Returns false once every clip is made.
+    bool prepareNextClip();
 
     // Whether sound reaches a device.
     bool audible() const { return device_ != nullptr; }
@@ -59,6 +64,7 @@ private:
     const SoundBank& sounds_;
     SoundDevice* device_ = nullptr;
     std::map<std::string, SoundClip> clips_;
+    std::vector<std::string> unmade_;  // clips not synthesised yet
     std::set<std::string> warnedClips_;
     const Scene* scene_ = nullptr;
     std::map<const AudioSource*, SourceVoice> sources_;

@@ -1,7 +1,6 @@
 #include "core/Assets.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "core/JsonFile.h"
@@ -78,6 +77,13 @@ const nlohmann::json& Assets::templateData(const std::string& name) {
 std::filesystem::path Assets::defaultRoot() {
     if (const char* dir = std::getenv("RIVERBITE_ASSETS"); dir != nullptr && *dir != '\0') {
         return dir;
+    }
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && program.has_parent_path()) {
+        const std::filesystem::path installed =
+            program.parent_path().parent_path() / "share" / "riverbite" / "assets";
+        if (std::filesystem::is_regular_file(installed / "config.json", ec)) return installed;
     }
     return RIVERBITE_ASSET_DIR;
 }

@@ -58,7 +58,9 @@ public:
     // Parsed template data, read once and kept.
     const nlohmann::json& templateData(const std::string& name);
 
-    // The asset folder: RIVERBITE_ASSETS, else the folder the build was configured with.
+    // The asset folder: RIVERBITE_ASSETS; else, for an installed game, share/riverbite/assets
+    // beside the program's bin folder (found from the program's own path, whatever the working
+    // folder); else the folder the build was configured with.
     static std::filesystem::path defaultRoot();
 
 private:

@@ -1,12 +1,11 @@
 #include "core/Engine.h"
 
-#include <fstream>
-
 #include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/SceneLoader.h"
 #include "core/StepFailure.h"
 #include "physics/Physics.h"
+#include "ui/Notice.h"
 #include "ui/Ui.h"
 
 namespace rb {
@@ -24,7 +23,8 @@ Engine::Engine(const ComponentRegistry& registry, Assets& assets, GameConfig con
       config_(std::move(config)),
       services_(services),
       physics_(std::make_unique<Physics>()),
-      ui_(std::make_unique<Ui>()) {
+      ui_(std::make_unique<Ui>()),
+      notice_(std::make_unique<Notice>()) {
     const std::filesystem::path list = assets_.root() / "scenes" / "scenes.json";
     const nlohmann::json data = readJsonFile(list);
     if (!data.contains("scenes") || !data["scenes"].is_array()) {
@@ -74,6 +74,7 @@ void Engine::runFrame(float unscaledSeconds) {
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
+    notice_->advance(unscaledDeltaTime_);
 
     input_.beginFrame();
     ui_->dispatch(current, input_, unscaledDeltaTime_);
@@ -105,7 +106,11 @@ void Engine::runFrame(float unscaledSeconds) {
 
 void Engine::endOfFrame() {
     scene_->removeDestroyed();
-    if (services_.settings != nullptr) services_.settings->commitIfChanged();
+    if (services_.settings != nullptr) {
+        services_.settings->commitIfChanged();
+        // Said once (the notice keeps to that); the game plays on and saving is tried again.
+        if (!services_.settings->saveError().empty()) notice_->raise(kUnsavedNotice);
+    }
     if (requestedScene_ >= 0) {
         const int index = requestedScene_;
         try {

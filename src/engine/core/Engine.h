@@ -32,6 +32,10 @@
 
 namespace rb {
 
+class Notice;
+
+// Shown over the game when the settings store cannot write (full disk, read-only folder).
+inline constexpr const char* kUnsavedNotice = "progress can't be saved on this computer";
 class Physics;
 class Ui;
 
@@ -99,6 +103,8 @@ public:
     Random& random() { return random_; }
     Physics& physics() const { return *physics_; }
     Ui& ui() const { return *ui_; }
+    // The line shown over every screen for a while (ui/Notice.h); hosts raise it.
+    Notice& notice() const { return *notice_; }
 
     // The failure rule: logs a failed step once for its place.
     void reportFailure(const std::string& place, const std::string& reason);
@@ -116,6 +122,7 @@ private:
     int requestedScene_ = -1;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Notice> notice_;
     Input input_;
     Random random_;
 

@@ -1,6 +1,7 @@
 #include "core/Fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,14 +9,17 @@
 #include "core/Scene.h"
 
 namespace rb {
-namespace {
+namespace {}  // namespace
 
-float number(const Json& j) {
+float boundedFloat(const Json& j) {
     if (!j.is_number()) throw FieldError("expected a number");
-    return j.get<float>();
+    const double value = j.get<double>();
+    // NaN fails both comparisons.
+    if (!(value >= -kMaxFieldMagnitude && value <= kMaxFieldMagnitude)) {
+        throw FieldError("expected a number from -1e6 to 1e6");
+    }
+    return static_cast<float>(value);
 }
-
-}  // namespace
 
 GameObject* FieldContext::resolve(std::string_view nameOrPath) const {
     if (scope != nullptr) {
@@ -31,6 +35,12 @@ GameObject* FieldContext::resolve(std::string_view nameOrPath) const {
     return scene.resolve(nameOrPath);
 }
 
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 Json floatJson(float value) {
     if (!std::isfinite(value)) return nullptr;
     char text[32];
@@ -42,6 +52,10 @@ Json floatJson(float value) {
 const Scene& sceneOf(const Component& component) { return component.scene(); }
 
 int FieldCodec<int>::decode(const Json& j, const FieldContext&) {
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > INT32_MAX) throw FieldError("integer out of range");
+        return static_cast<int>(j.get<std::uint64_t>());
+    }
     if (j.is_number_integer()) {
         const auto value = j.get<long long>();
         if (value < INT32_MIN || value > INT32_MAX) throw FieldError("integer out of range");
@@ -58,12 +72,12 @@ int FieldCodec<int>::decode(const Json& j, const FieldContext&) {
 
 Vec2 FieldCodec<Vec2>::decode(const Json& j, const FieldContext&) {
     if (!j.is_array() || j.size() != 2) throw FieldError("expected [x, y]");
-    return {number(j[0]), number(j[1])};
+    return {boundedFloat(j[0]), boundedFloat(j[1])};
 }
 
 Vec3 FieldCodec<Vec3>::decode(const Json& j, const FieldContext&) {
     if (!j.is_array() || j.size() != 3) throw FieldError("expected [x, y, z]");
-    return {number(j[0]), number(j[1]), number(j[2])};
+    return {boundedFloat(j[0]), boundedFloat(j[1]), boundedFloat(j[2])};
 }
 
 Json FieldCodec<ObjectRef>::encode(const ObjectRef& v, const Scene& scene) {

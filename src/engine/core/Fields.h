@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,19 @@ struct FieldContext {
     GameObject* resolve(std::string_view nameOrPath) const;
 };
 
+// Numbers in scene data and runner commands are finite and no larger than this (a level is a
+// few hundred metres across), so nothing downstream meets NaN, infinity or a float that
+// overflows when it is scaled or turned into a grid cell.
+constexpr double kMaxFieldMagnitude = 1e6;
+// Entries in one list field.
+constexpr std::size_t kMaxListEntries = 4096;
+
+// A JSON number as a float within kMaxFieldMagnitude; throws FieldError otherwise.
+float boundedFloat(const Json& j);
+
+// A number as short text for messages ("0.5", "500", "1e+06").
+std::string numberText(double value);
+
 // A float as JSON with the digits a float really has (0.18, not 0.18000000715255737).
 Json floatJson(float value);
 
@@ -71,10 +85,7 @@ template <>
 struct FieldCodec<float> {
     static std::string kind() { return "float"; }
     static Json encode(float v, const Scene&) { return floatJson(v); }
-    static float decode(const Json& j, const FieldContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        return j.get<float>();
-    }
+    static float decode(const Json& j, const FieldContext&) { return boundedFloat(j); }
 };
 
 template <>
@@ -116,7 +127,7 @@ struct FieldCodec<Vec4> {
         for (const auto& n : j) {
             if (!n.is_number()) throw FieldError("expected [a, b, c, d]");
         }
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        return {boundedFloat(j[0]), boundedFloat(j[1]), boundedFloat(j[2]), boundedFloat(j[3])};
     }
 };
 
@@ -192,6 +203,9 @@ struct FieldCodec<std::vector<T>> {
     }
     static std::vector<T> decode(const Json& j, const FieldContext& ctx) {
         if (!j.is_array()) throw FieldError("expected a list");
+        if (j.size() > kMaxListEntries) {
+            throw FieldError("more than " + std::to_string(kMaxListEntries) + " entries");
+        }
         std::vector<T> out;
         out.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -226,6 +240,22 @@ public:
                   [member](Component& c, const Json& j, const FieldContext& ctx) {
                       static_cast<T&>(c).*member = FieldCodec<M>::decode(j, ctx);
                   }});
+        return *this;
+    }
+
+    // A number that must lie in [min, max]: a size that sets how much is built from it.
+    Describe& field(const char* name, float T::*member, float min, float max) {
+        type_.fields.push_back(Field{
+            name, FieldCodec<float>::kind(),
+            [member](const Component& c) { return floatJson(static_cast<const T&>(c).*member); },
+            [member, min, max](Component& c, const Json& j, const FieldContext& ctx) {
+                const float value = FieldCodec<float>::decode(j, ctx);
+                if (value < min || value > max) {
+                    throw FieldError("expected a number from " + numberText(min) + " to " +
+                                     numberText(max));
+                }
+                static_cast<T&>(c).*member = value;
+            }});
         return *this;
     }
 
@@ -273,6 +303,9 @@ public:
                     v = static_cast<int>(it - valueNames.begin());
                 } else {
                     v = FieldCodec<int>::decode(j, ctx);
+                    if (v < 0 || v >= static_cast<int>(valueNames.size())) {
+                        throw FieldError("unknown value " + j.dump());
+                    }
                 }
                 static_cast<T&>(c).*member = static_cast<E>(v);
             }});

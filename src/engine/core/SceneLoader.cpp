@@ -1,8 +1,7 @@
 #include "core/SceneLoader.h"
 
-#include <fstream>
+#include <algorithm>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "core/Engine.h"
@@ -26,9 +25,14 @@ class Builder {
 public:
     Builder(Scene& scene, std::string source) : scene_(scene), source_(std::move(source)) {}
 
-    GameObject& object(const Json& data, GameObject* parent, const std::string& place) {
+    // Recursion here is bounded by kMaxObjectDepth, whatever the file holds.
+    GameObject& object(const Json& data, GameObject* parent, const std::string& place,
+                       int depth = 1) {
         if (!data.is_object()) fail(place, "expected an object");
-        if (data.contains("template")) return templateInstance(data, parent, place);
+        if (depth > kMaxObjectDepth) {
+            fail(place, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        }
+        if (data.contains("template")) return templateInstance(data, parent, place, depth);
         static const std::set<std::string> keys = {"name",     "tag",   "active",     "position",
                                                    "rotation", "scale", "components", "children"};
         for (const auto& [key, value] : data.items()) {
@@ -39,6 +43,9 @@ public:
         }
         const std::string name = data["name"].get<std::string>();
         const std::string here = place + " \"" + name + "\"";
+        if (++built_ > kMaxObjectsPerLoad) {
+            fail(place, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects");
+        }
         GameObject& object = scene_.createObject(name, parent);
         if (firstCreated_ == nullptr) firstCreated_ = &object;
         if (scopeNext_) {
@@ -60,7 +67,8 @@ public:
             const Json& children = data["children"];
             if (!children.is_array()) fail(here + ".children", "expected a list");
             for (std::size_t i = 0; i < children.size(); ++i) {
-                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]");
+                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]",
+                             depth + 1);
             }
         }
         // Switched off last, so that children are built under an inactive parent correctly.
@@ -116,7 +124,8 @@ private:
     // {"template": "LevelHud", "name": ..., "position": ..., "rotation": ..., "active": ...,
     //  "fields": {"ComponentType": {"field": value}}}: a copy of a template placed in the scene,
     // with its root renamed or moved and fields of the root's components set anew.
-    GameObject& templateInstance(const Json& data, GameObject* parent, const std::string& place) {
+    GameObject& templateInstance(const Json& data, GameObject* parent, const std::string& place,
+                                 int depth) {
         static const std::set<std::string> keys = {"template", "name",     "tag",   "active",
                                                    "position", "rotation", "scale", "fields"};
         for (const auto& [key, value] : data.items()) {
@@ -125,6 +134,14 @@ private:
         const std::string name = text(data["template"], place + ".template");
         Assets& assets = scene_.engine().assets();
         if (!assets.hasTemplate(name)) fail(place, "no template named \"" + name + "\"");
+        if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+            std::string cycle;
+            for (auto it = std::find(chain_.begin(), chain_.end(), name); it != chain_.end();
+                 ++it) {
+                cycle += *it + " -> ";
+            }
+            fail(place, "template cycle: " + cycle + name);
+        }
         const Json* templ = nullptr;
         try {
             templ = &assets.templateData(name);
@@ -153,16 +170,20 @@ private:
         }
         instances_.push_back(std::make_unique<Json>(std::move(root)));
         GameObject* const outerScope = scope_;
-        GameObject& object = buildScoped(*instances_.back(), parent, place + " (" + name + ")");
+        chain_.push_back(name);
+        GameObject& object =
+            buildScoped(*instances_.back(), parent, place + " (" + name + ")", depth);
+        chain_.pop_back();
         scope_ = outerScope;
         return object;
     }
 
 public:
-    GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place) {
+    GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place,
+                            int depth = 1) {
         // Create the root alone, then make it the scope before building its components.
         scopeNext_ = true;
-        return object(data, parent, place);
+        return object(data, parent, place, depth);
     }
 
 private:
@@ -178,7 +199,11 @@ private:
             !value[1].is_number() || !value[2].is_number()) {
             fail(place + "." + key, "expected [x, y, z]");
         }
-        return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        try {
+            return {boundedFloat(value[0]), boundedFloat(value[1]), boundedFloat(value[2])};
+        } catch (const FieldError& e) {
+            fail(place + "." + key, e.what());
+        }
     }
 
     Scene& scene_;
@@ -187,6 +212,8 @@ private:
     GameObject* firstCreated_ = nullptr;
     GameObject* scope_ = nullptr;
     bool scopeNext_ = false;
+    int built_ = 0;                   // objects built so far, template copies included
+    std::vector<std::string> chain_;  // the templates being copied, outermost first
     std::vector<std::unique_ptr<Json>> instances_;  // expanded template data, alive until setFields
 };
 

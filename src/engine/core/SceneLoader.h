@@ -9,6 +9,14 @@
 // A template file holds one object the same way: {"object": {...}}. Any error (bad JSON, an
 // unknown type, field or key, a value of the wrong type, a name that matches no object) rejects
 // the whole file with one message naming the file, the place in it and the reason.
+//
+// Limits keep a damaged or hostile file from exhausting the game; each is far above any
+// shipped scene (in brackets) and is reported as an error like any other:
+//   objects nest at most kMaxObjectDepth deep, counting template copies (5);
+//   one load builds at most kMaxObjectsPerLoad objects, template copies included (366);
+//   a template may not place itself, directly or through others;
+//   numbers are finite and within kMaxFieldMagnitude (Fields.h), files and JSON nesting are
+//   bounded too (JsonFile.h).
 #pragma once
 
 #include <filesystem>
@@ -22,6 +30,9 @@ namespace rb {
 class Engine;
 class GameObject;
 class Scene;
+
+constexpr int kMaxObjectDepth = 32;
+constexpr int kMaxObjectsPerLoad = 20000;
 
 class SceneError : public std::runtime_error {
 public:

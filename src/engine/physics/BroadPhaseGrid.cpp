@@ -14,7 +14,9 @@ constexpr float kMaxCellCoordinate = 1 << 20;
 
 std::int32_t BroadPhaseGrid::cellOf(float coordinate) const {
     const float cell = std::floor(coordinate * inverseCell_);
-    return static_cast<std::int32_t>(std::clamp(cell, -kMaxCellCoordinate, kMaxCellCoordinate));
+    // NaN (a shape scaled past infinity) fails every comparison: it must not reach the cast.
+    if (!(cell >= -kMaxCellCoordinate)) return static_cast<std::int32_t>(-kMaxCellCoordinate);
+    return static_cast<std::int32_t>(std::min(cell, kMaxCellCoordinate));
 }
 
 std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t z) const {

@@ -561,8 +561,9 @@ unsigned Physics::moveCharacter(CharacterController& controller, const Vec3& dis
 
     // Steps no longer than half the radius, so it cannot pass through a thin wall.
     const float distance = glm::length(displacement);
-    const int steps =
-        std::clamp(static_cast<int>(std::ceil(distance / std::max(0.5f * radius, 0.02f))), 1, 64);
+    // Bounded as a float first: a huge or non-finite move must not reach the conversion.
+    const float wanted = std::ceil(distance / std::max(0.5f * radius, 0.02f));
+    const int steps = wanted >= 64.0f ? 64 : wanted > 1.0f ? static_cast<int>(wanted) : 1;
     for (int i = 0; i < steps; ++i) {
         shift(displacement / static_cast<float>(steps));
         if (terrain != nullptr) {

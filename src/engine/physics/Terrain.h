@@ -18,6 +18,11 @@ class Scene;
 
 class Terrain : public Component {
 public:
+    // The renderer lays a grid of cells a metre wide over the land: 500 makes a world a
+    // kilometre across and a million cells, far beyond any level (60).
+    static constexpr float kMinHalfSize = 0.5f;
+    static constexpr float kMaxHalfSize = 500.0f;
+
     float halfSize = 60.0f;  // the world is [-halfSize, halfSize] in X and Z
     float waterLevel = -0.3f;
     float waterDepth = 1.2f;  // riverbed below the land
@@ -41,7 +46,7 @@ public:
 Terrain* sceneTerrain(const Scene& scene);
 
 inline void Terrain::describe(Describe<Terrain>& d) {
-    d.field("halfSize", &Terrain::halfSize)
+    d.field("halfSize", &Terrain::halfSize, kMinHalfSize, kMaxHalfSize)
         .field("waterLevel", &Terrain::waterLevel)
         .field("waterDepth", &Terrain::waterDepth)
         .field("shoreWidth", &Terrain::shoreWidth)

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
+#include "render/FontCharacters.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -15,17 +15,10 @@
 namespace rb {
 namespace {
 
-// The characters the atlas holds: printable ASCII, which is every text the game shows, and a
-// few signs the interface likes (dashes, quotes, arrows, a star, a tick and a cross, play and
-// back triangles). Each glyph costs start-up time to bake, so the list stays short.
 std::vector<char32_t> atlasCharacters() {
     std::vector<char32_t> out;
-    for (char32_t c = 32; c < 127; ++c) out.push_back(c);
-    for (char32_t c :
-         {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192,
-          0x2193, 0x2212, 0x25B6, 0x25C0, 0x2605, 0x2606, 0x266A, 0x2713, 0x2715, 0x2764}) {
-        out.push_back(c);
-    }
+    for (char32_t c = kFontFirstAscii; c <= kFontLastAscii; ++c) out.push_back(c);
+    for (const char32_t c : kFontSigns) out.push_back(c);
     return out;
 }
 
@@ -48,10 +41,9 @@ const Font* Font::load(const std::filesystem::path& file) {
     const std::lock_guard<std::mutex> guard(lock);
     if (const auto it = loaded.find(file); it != loaded.end()) return it->second.get();
     std::unique_ptr<Font> font(new Font());
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) bytes.clear();
+    const std::optional<std::string> read = readWholeFile(file);
+    std::vector<unsigned char> bytes;
+    if (read) bytes.assign(read->begin(), read->end());
     if (bytes.empty() || !font->bake(std::move(bytes))) {
         engineLog().warn("renderer: cannot read the font " + file.string() +
                          "; labels will not show");

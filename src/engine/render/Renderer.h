@@ -43,6 +43,11 @@ public:
 
     virtual RenderStats stats() const = 0;
 
+    // The share of the screen's resolution, along each side, the 3D world is drawn at (0.1 to
+    // 1); below 1 it is stretched over the screen, while the interface keeps the screen's full
+    // resolution. Hosts lower it to hold their frame time on dense screens.
+    virtual void setWorldScale(float scale) {}
+
     // The last frame's pixels, RGBA, top row first; empty for a renderer without pixels.
     virtual std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) { return {}; }
 };

@@ -1,6 +1,7 @@
 #include "services/SystemLinks.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "core/Log.h"
 
@@ -26,16 +27,18 @@ std::string addressScheme(const std::string& address) {
     return std::isalpha(static_cast<unsigned char>(scheme[0])) ? scheme : std::string();
 }
 
-SystemLinks::SystemLinks(std::string storeScheme) : schemes_{"http", "https"} {
-    if (!storeScheme.empty()) schemes_.insert(std::move(storeScheme));
+std::string quotedAddress(const std::string& address) {
+    return nlohmann::json(address).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 bool SystemLinks::allowed(const std::string& address) const {
     for (const char c : address) {
-        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f)
-            return false;  // no spaces or controls
+        // Printable ASCII only: no spaces or controls, nothing an opener might read otherwise.
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7e)
+            return false;
     }
-    return schemes_.count(addressScheme(address)) != 0;
+    const std::string scheme = addressScheme(address);
+    return scheme == "http" || scheme == "https" || scheme == kStoreScheme;
 }
 
 void SystemLinks::reapFinishedOpeners() {
@@ -51,11 +54,11 @@ void SystemLinks::reapFinishedOpeners() {
 
 void SystemLinks::open(const std::string& address) {
     if (!allowed(address)) {
-        engineLog().warn("not opening \"" + address +
-                         "\": only http, https and store links are opened");
+        engineLog().warn("not opening " + quotedAddress(address) +
+                         ": only http, https and store links are opened");
         return;
     }
-    engineLog().note("opening " + address);
+    engineLog().note("opening " + quotedAddress(address));
 #ifdef __EMSCRIPTEN__
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
 #else
@@ -64,7 +67,7 @@ void SystemLinks::open(const std::string& address) {
                     nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        engineLog().warn("cannot start " + program + " to open " + address);
+        engineLog().warn("cannot start " + program + " to open " + quotedAddress(address));
         return;
     }
     // The opener hands the address on and exits; it is reaped on a later open rather than

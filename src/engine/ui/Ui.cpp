@@ -4,11 +4,13 @@
 #include <array>
 #include <utility>
 
+#include "core/Engine.h"
 #include "core/Input.h"
 #include "core/Scene.h"
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
+#include "ui/Notice.h"
 #include "ui/Panel.h"
 #include "ui/Sprite.h"
 
@@ -220,6 +222,34 @@ UiHit hitAt(const Scene& scene, Vec2 point, const UiScreen& screen) {
     return hitTest(scene, point, screen);
 }
 
+namespace {
+
+// The engine's notice, over everything else: a dark band across the top of the safe area, clear
+// of a phone's notch and rounded corners, with the text in it.
+void appendNotice(const Notice& notice, const UiScreen& screen, std::vector<UiDrawItem>& items) {
+    if (notice.shown().empty()) return;
+    const ScreenRect safe = safeArea(screen);
+    const float fontPx = labelFontPx(notice.label(), screen);
+    const float height = std::max(fontPx * 1.8f, 24.0f);
+    const Vec2 size = safe.max - safe.min;
+    const float margin = std::min(size.x, size.y) * 0.04f;
+    const ScreenRect rect{safe.min + Vec2(margin, margin),
+                          Vec2(safe.max.x - margin, safe.min.y + margin + height)};
+    UiDrawItem band;
+    band.kind = UiDrawItem::Kind::Sprite;
+    band.sprite = &notice.band();
+    band.rect = band.filledRect = rect;
+    items.push_back(band);
+    UiDrawItem text;
+    text.kind = UiDrawItem::Kind::Label;
+    text.label = &notice.label();
+    text.rect = rect;
+    text.fontPx = fontPx;
+    items.push_back(text);
+}
+
+}  // namespace
+
 std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
     std::vector<UiDrawItem> items;
     walkShown(scene, screen, [&](const GameObject& object, const ScreenRect& rect, float opacity) {
@@ -266,6 +296,7 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
             items.push_back(item);
         }
     });
+    appendNotice(scene.engine().notice(), screen, items);
     return items;
 }
 

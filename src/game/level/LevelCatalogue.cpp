@@ -1,5 +1,6 @@
 #include "level/LevelCatalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -50,6 +51,10 @@ int progressSlot(int mode, int sceneIndex) { return 12 * mode + sceneIndex; }
 const std::string& progressKey(int slot) {
     if (slot < 1 || slot > 60) throw std::out_of_range("progress slots are 1 to 60");
     return kProgressKeys[static_cast<std::size_t>(slot - 1)];
+}
+
+bool isProgressKey(const std::string& key) {
+    return std::find(kProgressKeys.begin(), kProgressKeys.end(), key) != kProgressKeys.end();
 }
 
 }  // namespace rb

@@ -23,5 +23,7 @@ std::optional<LevelRow> levelRow(int sceneIndex);
 int progressSlot(int mode, int sceneIndex);
 // The settings key of slot n (1 to 60): "PP" and the number in words, "PPNinteen" for 19.
 const std::string& progressKey(int slot);
+// Whether `key` is one of those: a stored win only ever grows.
+bool isProgressKey(const std::string& key);
 
 }  // namespace rb

@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/Sounds.h"
+#include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
 
 namespace rb {
@@ -19,13 +20,13 @@ Game::Game(GameSetup setup)
       settings_(settingsFile(setup.dataDirectory)) {
     content::install();
     registerComponents(registry_);
+    // Two copies of the game saving at once: a win in either one stays won.
+    settings_.keepLargerOf(isProgressKey);
     ads_ = std::make_unique<CheckedAds>(setup.ads != nullptr ? *setup.ads : shippedAds_,
                                         config_.adUnitId);
     LinkService* links = setup.links;
     if (links == nullptr) {
-        const auto store = config_.links.find("storeDetailsPage");
-        shippedLinks_ = std::make_unique<SystemLinks>(
-            store == config_.links.end() ? std::string() : addressScheme(store->second));
+        shippedLinks_ = std::make_unique<SystemLinks>();
         links = shippedLinks_.get();
     }
     engine_ = std::make_unique<Engine>(registry_, assets_, config_,

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "core/Fields.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/SceneLoader.h"
 #include "input/HostInput.h"
@@ -18,6 +20,7 @@
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
+#include "ui/Notice.h"
 #include "ui/Panel.h"
 #include "ui/Ui.h"
 #include "ui/UiRect.h"
@@ -29,6 +32,14 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr float kDefaultFrameSeconds = 1.0f / 60.0f;
+// What one command may ask for: far beyond any script, short of what would hang the run or
+// overflow a count. Each limit is documented in docs/scenario-runner.md.
+constexpr double kMinFrameSeconds = 1e-6;
+constexpr double kMaxFrameSeconds = 60.0;
+constexpr long long kMaxFramesPerCommand = 1000000;
+constexpr long long kMaxScreenPixels = 16384;
+// A longer line is answered with an error without being kept whole in memory.
+constexpr std::size_t kMaxLineBytes = 1u << 20;
 
 // A command that cannot be carried out; its text is the answer's error.
 class CommandError : public std::runtime_error {
@@ -47,18 +58,47 @@ std::string requiredText(const Json& command, const char* key) {
     return value.get<std::string>();
 }
 
+// The argument readers every command uses: each checks type and range before converting, so a
+// value that does not fit is an error answer, never a wrapped or infinite one.
+
+// An integer from `min` to `max`.
+long long integerArgument(const Json& value, const char* key, long long min, long long max) {
+    // Non-negative integers arrive unsigned, and may be beyond what a long long holds.
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                static_cast<long long>(value.get<std::uint64_t>()) >= min
+                          : value.is_number_integer() && value.get<long long>() >= min &&
+                                value.get<long long>() <= max;
+    if (!fits) {
+        throw CommandError(std::string("\"") + key + "\" must be an integer from " +
+                           std::to_string(min) + " to " + std::to_string(max));
+    }
+    return value.get<long long>();
+}
+
+int intArgument(const Json& value, const char* key, long long min = INT32_MIN,
+                long long max = INT32_MAX) {
+    return static_cast<int>(integerArgument(value, key, min, max));
+}
+
+// A finite number from `min` to `max` (NaN fails both comparisons).
+double numberArgument(const Json& value, const char* key, double min, double max) {
+    if (!value.is_number() || !(value.get<double>() >= min && value.get<double>() <= max)) {
+        throw CommandError(std::string("\"") + key + "\" must be a number from " + numberText(min) +
+                           " to " + numberText(max));
+    }
+    return value.get<double>();
+}
+
 float frameSeconds(const Json& command) {
     if (!command.contains("dt")) return kDefaultFrameSeconds;
-    if (!command["dt"].is_number() || command["dt"].get<double>() <= 0.0) {
-        throw CommandError("\"dt\" must be a positive number");
-    }
-    return command["dt"].get<float>();
+    return static_cast<float>(
+        numberArgument(command["dt"], "dt", kMinFrameSeconds, kMaxFrameSeconds));
 }
 
 float requiredNumber(const Json& command, const char* key) {
-    const Json& value = required(command, key);
-    if (!value.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
-    return value.get<float>();
+    return static_cast<float>(
+        numberArgument(required(command, key), key, -kMaxFieldMagnitude, kMaxFieldMagnitude));
 }
 
 Json vec2(const Vec2& v) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
@@ -76,7 +116,11 @@ Vec3 vec3Argument(const Json& command, const char* key) {
         !v[2].is_number()) {
         throw CommandError(std::string("\"") + key + "\" must be [x, y, z]");
     }
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    try {
+        return {boundedFloat(v[0]), boundedFloat(v[1]), boundedFloat(v[2])};
+    } catch (const FieldError& e) {
+        throw CommandError(std::string("\"") + key + "\": " + e.what());
+    }
 }
 
 Json vec3(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
@@ -99,12 +143,13 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
             using T = std::remove_pointer_t<decltype(target)>;
             if constexpr (std::is_same_v<T, bool>) {
                 if (!value.is_boolean()) throw CommandError("this flag takes true or false");
+                *target = value.get<bool>();
             } else if constexpr (std::is_same_v<T, int>) {
-                if (!value.is_number_integer()) throw CommandError("this flag takes an integer");
+                *target = intArgument(value, "value");
             } else {
-                if (!value.is_number()) throw CommandError("this flag takes a number");
+                *target = static_cast<T>(
+                    numberArgument(value, "value", -kMaxFieldMagnitude, kMaxFieldMagnitude));
             }
-            *target = value.get<T>();
         },
         flag.value);
 }
@@ -136,9 +181,7 @@ Component& component(Game& game, const Json& command) {
 Json load(Game& game, const Json& command) {
     Engine& engine = game.engine();
     if (command.contains("scene")) {
-        const Json& index = command["scene"];
-        if (!index.is_number_integer()) throw CommandError("\"scene\" must be an integer");
-        engine.loadSceneNow(index.get<int>());
+        engine.loadSceneNow(intArgument(command["scene"], "scene", 0, engine.sceneCount() - 1));
     } else {
         engine.loadSceneFileNow(requiredText(command, "file"));
     }
@@ -147,19 +190,20 @@ Json load(Game& game, const Json& command) {
 }
 
 Json frames(Game& game, const Json& command) {
-    const Json& n = required(command, "n");
-    if (!n.is_number_integer() || n.get<long long>() < 0) {
-        throw CommandError("\"n\" must be a whole number of frames");
-    }
-    runFrames(game, n.get<int>(), frameSeconds(command));
+    const int n = intArgument(required(command, "n"), "n", 0, kMaxFramesPerCommand);
+    runFrames(game, n, frameSeconds(command));
     return game.engine().frameCount();
 }
 
 Json seconds(Game& game, const Json& command) {
-    const Json& t = required(command, "t");
-    if (!t.is_number() || t.get<double>() < 0.0) throw CommandError("\"t\" must be seconds");
+    const double t = numberArgument(required(command, "t"), "t", 0.0, kMaxFrameSeconds * 1e6);
     const float dt = frameSeconds(command);
-    runFrames(game, static_cast<int>(std::ceil(t.get<double>() / dt - 1e-6)), dt);
+    const double count = std::ceil(t / dt - 1e-6);
+    if (count > static_cast<double>(kMaxFramesPerCommand)) {
+        throw CommandError("more than " + std::to_string(kMaxFramesPerCommand) +
+                           " frames in one command");
+    }
+    runFrames(game, count > 0.0 ? static_cast<int>(count) : 0, dt);
     return game.engine().frameCount();
 }
 
@@ -231,8 +275,10 @@ Json setpref(Game& game, const Json& command) {
     const std::string key = requiredText(command, "key");
     const Json& value = required(command, "value");
     if (!value.is_number_integer()) throw CommandError("settings hold integers");
-    game.settings().setInt(key, value.get<int>());
-    game.settings().flush();
+    game.settings().setInt(key, intArgument(value, "value"));
+    if (!game.settings().flush()) {
+        throw CommandError("set for this run but not saved: " + game.settings().saveError());
+    }
     return prefValue(game, key);
 }
 
@@ -298,14 +344,10 @@ void setScreenShape(Input& input, const Json& command) {
 }
 
 Json screen(Game& game, const Json& command) {
-    const Json& w = required(command, "w");
-    const Json& h = required(command, "h");
-    if (!w.is_number_integer() || !h.is_number_integer() || w.get<int>() <= 0 ||
-        h.get<int>() <= 0) {
-        throw CommandError("\"w\" and \"h\" must be whole numbers of pixels");
-    }
+    const int w = intArgument(required(command, "w"), "w", 1, kMaxScreenPixels);
+    const int h = intArgument(required(command, "h"), "h", 1, kMaxScreenPixels);
     Input& input = game.engine().input();
-    input.setScreenSize(w.get<int>(), h.get<int>());
+    input.setScreenSize(w, h);
     setScreenShape(input, command);
     return Json::array({input.screenWidth(), input.screenHeight()});
 }
@@ -314,10 +356,7 @@ Json screen(Game& game, const Json& command) {
 TouchEvent touchAt(const Json& command) {
     const Vec2 at(requiredNumber(command, "x"), requiredNumber(command, "y"));
     int id = 0;
-    if (command.contains("id")) {
-        if (!command["id"].is_number_integer()) throw CommandError("\"id\" must be an integer");
-        id = command["id"].get<int>();
-    }
+    if (command.contains("id")) id = intArgument(command["id"], "id");
     return TouchEvent{id, TouchPhase::Down, at};
 }
 
@@ -504,14 +543,8 @@ Json render(Game& game, const Json& command) {
     int w = input.screenWidth();
     int h = input.screenHeight();
     if (command.contains("w") || command.contains("h")) {
-        const Json& wj = required(command, "w");
-        const Json& hj = required(command, "h");
-        if (!wj.is_number_integer() || !hj.is_number_integer() || wj.get<int>() <= 0 ||
-            hj.get<int>() <= 0) {
-            throw CommandError("\"w\" and \"h\" must be whole numbers of pixels");
-        }
-        w = wj.get<int>();
-        h = hj.get<int>();
+        w = intArgument(required(command, "w"), "w", 1, kMaxScreenPixels);
+        h = intArgument(required(command, "h"), "h", 1, kMaxScreenPixels);
     }
     const std::unique_ptr<Renderer> renderer = makeNullRenderer();
     renderer->drawFrame(game.engine().scene(), w, h);
@@ -519,6 +552,12 @@ Json render(Game& game, const Json& command) {
     return Json{{"drawCalls", s.drawCalls},       {"worldDrawCalls", s.worldDrawCalls},
                 {"uiDrawCalls", s.uiDrawCalls},   {"triangles", s.triangles},
                 {"objectsDrawn", s.objectsDrawn}, {"stateChanges", s.stateChanges}};
+}
+
+// Raises the notice a host raises for what only it can see (ui/Notice.h).
+Json notice(Game& game, const Json& command) {
+    game.engine().notice().raise(requiredText(command, "text"));
+    return game.engine().notice().shown();
 }
 
 Json state(Game& game, const Json&) {
@@ -529,6 +568,7 @@ Json state(Game& game, const Json&) {
                 {"frame", engine.frameCount()},
                 {"sequences", engine.scene().sequences().pending()},
                 {"vibration", engine.input().takeVibration()},
+                {"notice", engine.notice().shown()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
@@ -572,6 +612,7 @@ constexpr Command kCommands[] = {
     {"project", project},
     {"render", render},
     {"state", state},
+    {"notice", notice},
 };
 // clang-format on
 
@@ -596,19 +637,63 @@ Json Runner::execute(const Json& command) {
     }
 }
 
+namespace {
+
+// Reads one line into `line`, keeping at most kMaxLineBytes of it; false at the end of input.
+// Sets `tooLong` when the line had more.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < kMaxLineBytes) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+    }
+    return any;
+}
+
+Json failure(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
+
+// The answer to one line of input: whatever the line holds, an answer.
+Json answerLine(Runner& runner, const std::string& line, bool tooLong) {
+    if (tooLong) {
+        return failure("not a JSON command: longer than " + std::to_string(kMaxLineBytes >> 20) +
+                       " MB");
+    }
+    if (const auto at = nestingTooDeepAt(line)) {
+        return failure("not a JSON command: column " + std::to_string(*at) +
+                       ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+    Json command;
+    try {
+        command = Json::parse(line);
+    } catch (const Json::parse_error& e) {
+        // The parser's message may quote bytes that are not UTF-8; the answer says where.
+        return failure("not a JSON command: column " + std::to_string(e.byte) +
+                       ": not valid JSON (or not UTF-8)");
+    } catch (const Json::exception&) {
+        return failure("not a JSON command: a number out of range");
+    }
+    return runner.execute(command);
+}
+
+}  // namespace
+
 int Runner::run(std::istream& in, std::ostream& out) {
     int status = 0;
     std::string line;
-    while (std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        Json answer;
-        try {
-            answer = execute(Json::parse(line));
-        } catch (const Json::parse_error& e) {
-            answer = Json{{"ok", false}, {"error", std::string("not a JSON command: ") + e.what()}};
-        }
+    bool tooLong = false;
+    while (readLine(in, line, tooLong)) {
+        if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const Json answer = answerLine(*this, line, tooLong);
         if (!answer["ok"].get<bool>()) status = 1;
-        out << answer.dump() << '\n' << std::flush;
+        // Replacing what is not UTF-8 keeps every answer a line of valid JSON.
+        out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
     }
     return status;
 }

@@ -26,9 +26,11 @@
 #include "core/Log.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
+#include "render/Frame.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
+#include "ui/Notice.h"
 
 // The page's side of the host, in JavaScript. (Kept out of the formatter's hands: it would
 // format the JavaScript as C++.)
@@ -43,32 +45,101 @@ EM_JS(void, showStatus, (const char* text), {
     }
 });
 
-EM_JS(void, hideStatus, (), {
-    var status = document.getElementById('status');
-    if (status) status.style.display = 'none';
+// The first frame is on screen: the loading screen goes, and the moment is kept for the
+// start-up benchmark.
+EM_JS(void, firstFrameShown, (), {
+    if (Module.riverbiteTimes) Module.riverbiteTimes.firstFrame = performance.now();
+    ['status', 'loading'].forEach(function(id) {
+        var element = document.getElementById(id);
+        if (element) element.style.display = 'none';
+    });
 });
 
 // Writes the saved-data folder back to the browser's storage. Writes never overlap: a change
-// made while one is on its way is written once that one is done.
+// made while one is on its way is written once that one is done. A write that fails (storage
+// refused, quota full) tells the game, which says so once on screen, and is tried again every
+// few seconds until one goes through. When the folder could not be read at start-up nothing is
+// written at all: what the browser may still hold must not be replaced by a fresh game's
+// defaults.
 EM_JS(void, persistSettings, (), {
-    var sync = Module.riverbiteSync || (Module.riverbiteSync = {busy: false, again: false, done: 0});
-    if (sync.busy) {
-        sync.again = true;
+    var store = Module.riverbiteStore;
+    if (!store.readable) return;
+    if (store.busy) {
+        store.again = true;
         return;
     }
-    sync.busy = true;
+    store.busy = true;
     FS.syncfs(false, function(error) {
-        sync.busy = false;
+        store.busy = false;
         if (error) {
             console.warn('riverbite: the settings could not be saved in this browser', error);
+            store.failing = true;
+            _riverbite_storage_failed();
+            if (!store.retry) {
+                store.retry = setTimeout(function() {
+                    store.retry = 0;
+                    _riverbite_persist_again();
+                }, 3000);
+            }
         } else {
-            sync.done++;
+            store.failing = false;
+            store.done++;
         }
-        if (sync.again) {
-            sync.again = false;
+        if (store.again) {
+            store.again = false;
             _riverbite_persist_again();
         }
     });
+});
+
+// Once the player has said yes to the game keeping their data, ask the browser not to evict
+// it under storage pressure. The answer changes nothing in the game.
+EM_JS(void, askToKeepStorage, (), {
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().catch(function() {});
+    }
+});
+
+// The screen stays on while a level is up; the browser drops the lock by itself when the page
+// is hidden, so it is asked for again on the next frame of a level.
+EM_JS(void, holdScreenAwake, (int wanted), {
+    var wake = Module.riverbiteWake || (Module.riverbiteWake = {sentinel: null, asking: false});
+    if (!('wakeLock' in navigator)) return;
+    if (wanted && !wake.sentinel && !wake.asking && document.visibilityState === 'visible') {
+        wake.asking = true;
+        navigator.wakeLock.request('screen').then(function(sentinel) {
+            wake.asking = false;
+            wake.sentinel = sentinel;
+            sentinel.addEventListener('release', function() {
+                if (wake.sentinel === sentinel) wake.sentinel = null;
+            });
+        }, function() { wake.asking = false; });
+    } else if (!wanted && wake.sentinel) {
+        var held = wake.sentinel;
+        wake.sentinel = null;
+        held.release().catch(function() {});
+    }
+});
+
+// The page's sound stops while the page is hidden and starts again with the game.
+EM_JS(void, suspendSound, (int suspended), {
+    var context = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    if (!context) return;
+    if (suspended && context.state === 'running') context.suspend();
+    if (!suspended && context.state === 'suspended') context.resume();
+});
+
+// Frozen or being left: the page tells the game through riverbite_leave, which also silences
+// it; shown again, the sound comes back.
+EM_JS(void, watchPageLifecycle, (), {
+    var leave = function() { _riverbite_leave(); };
+    window.addEventListener('pagehide', leave);
+    document.addEventListener('freeze', leave);
+    var back = function() {
+        if (document.visibilityState === 'visible') _riverbite_come_back();
+    };
+    window.addEventListener('pageshow', back);
+    document.addEventListener('resume', back);
 });
 
 // Browsers start a page's sound only from a tap, a click or a key, and on phones only once
@@ -84,7 +155,27 @@ EM_JS(void, vibrate, (int milliseconds), {
 });
 
 EM_JS(int, persistedCount, (), {
-    return Module.riverbiteSync ? Module.riverbiteSync.done : 0;
+    return Module.riverbiteStore ? Module.riverbiteStore.done : 0;
+});
+
+// The player's saved data lives in the browser's storage (IndexedDB) behind /data. The game
+// starts once it has been read, or once reading it has failed (private windows, storage turned
+// off), then without it.
+EM_JS(void, mountSavedData, (), {
+    Module.riverbiteStore = {readable: false, busy: false, again: false, failing: false,
+                             retry: 0, done: 0};
+    var ready = function(error) {
+        if (error) console.warn('riverbite: saved settings could not be read', error);
+        Module.riverbiteStore.readable = !error;
+        _riverbite_storage_ready(error ? 0 : 1);
+    };
+    try {
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, ready);
+    } catch (error) {
+        ready(error);
+    }
 });
 
 // clang-format on
@@ -94,11 +185,23 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDirectory = "/data";
+// The 3D world is drawn at no more than this many pixels, however dense the screen, and less
+// while frames come too slowly (about 0.6 megapixels: a 1030 x 580 picture). A phone's screen at
+// three device pixels per CSS pixel has nine times the pixels of the same screen at one; the
+// world stretched over it looks nearly the same, and the interface stays at full sharpness.
+constexpr double kWorldPixelBudget = 6.0e5;
+// Frames slower than the first bound shrink the world's picture a step, faster than the second
+// let it grow back; never below half the budget's scale along each side.
+constexpr double kSlowFrameMs = 28.0;
+constexpr double kFastFrameMs = 15.0;
+constexpr float kLeastWorldShare = 0.5f;
+constexpr int kFramesPerScaleStep = 20;
+
 // Everything the running page holds.
 struct WebGame {
     Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
     OpenAlDevice device;
-    SoundSystem sound{&device, game.sounds()};
+    std::unique_ptr<SoundSystem> sound;  // opened in a start-up step of its own
     Runner runner{game};
     HostInput input{game.engine()};
     std::unique_ptr<Renderer> renderer;
@@ -107,6 +210,12 @@ struct WebGame {
     int widthPx = 1;
     int heightPx = 1;
     std::map<std::string, int> savedSettings;
+    bool askedToKeepStorage = false;
+    int lostContexts = 0;  // times the graphics were lost and made again
+    bool firstFrameShown = false;
+    float worldShare = 1.0f;  // of the budget's scale, lowered while frames are slow
+    double frameMsSum = 0.0;
+    int framesMeasured = 0;
     std::string answer;  // the last command's answer, kept alive for the caller
     // The gamepads as the last frame saw them: buttons by standard index, the left stick.
     std::array<bool, 17> padButtons{};
@@ -114,6 +223,7 @@ struct WebGame {
 };
 
 std::unique_ptr<WebGame> web;
+float worldScaleShown = 1.0f;
 
 Vec2 pagePixels(double cssX, double cssY) {
     const double ratio = emscripten_get_device_pixel_ratio();
@@ -163,6 +273,8 @@ void fitCanvas() {
         widthPx, heightPx, static_cast<float>(ratio),
         SafeInsets{px(insetsCss[0]), px(insetsCss[1]), px(insetsCss[2]), px(insetsCss[3])});
 }
+
+constexpr const char* kUnsavedNotice = "progress can't be saved in this browser";
 
 // The page has one touch screen: its touches are told apart by their identifiers alone.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
@@ -215,7 +327,28 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (event->hidden) web->input.leave();
+    suspendSound(event->hidden ? 1 : 0);
     return EM_FALSE;
+}
+
+// A phone may take the page's graphics away (mostly while it is in the background). The game
+// goes on; the renderer is made again, with all its shaders, meshes and textures, once the
+// browser gives the context back, and until then frames run without drawing.
+EM_BOOL onContextLost(int, const void*, void*) {
+    web->renderer.reset();
+    return EM_TRUE;  // tells the browser the page wants the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    emscripten_webgl_make_context_current(web->context);
+    std::unique_ptr<Renderer> renderer = makeGlRenderer();
+    if (renderer->init()) {
+        web->renderer = std::move(renderer);
+        web->lostContexts++;
+    } else {
+        engineLog().warn("the graphics came back but cannot draw the game");
+    }
+    return EM_TRUE;
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
@@ -259,19 +392,51 @@ void pollGamepads() {
     w.padAxes = axes;
 }
 
+// The world's scale for this frame: the pixel budget's, times a share that follows the
+// measured frame time.
+float worldScale(WebGame& w, double frameMs) {
+    if (frameMs > 0.0 && frameMs < 1000.0) {
+        w.frameMsSum += frameMs;
+        if (++w.framesMeasured == kFramesPerScaleStep) {
+            const double mean = w.frameMsSum / w.framesMeasured;
+            if (mean > kSlowFrameMs)
+                w.worldShare = std::max(kLeastWorldShare, w.worldShare * 0.85f);
+            if (mean < kFastFrameMs) w.worldShare = std::min(1.0f, w.worldShare * 1.1f);
+            w.frameMsSum = 0.0;
+            w.framesMeasured = 0;
+        }
+    }
+    const double pixels = static_cast<double>(w.widthPx) * static_cast<double>(w.heightPx);
+    const float budgetScale =
+        static_cast<float>(std::min(1.0, std::sqrt(kWorldPixelBudget / pixels)));
+    return budgetScale * w.worldShare;
+}
+
 void frame() {
     WebGame& w = *web;
     const double nowMs = emscripten_get_now();
     const double realSeconds = w.previousMs > 0.0 ? (nowMs - w.previousMs) / 1000.0 : 0.0;
     w.previousMs = nowMs;
+    worldScaleShown = worldScale(w, realSeconds * 1000.0);
+    if (w.renderer) w.renderer->setWorldScale(worldScaleShown);
     Engine& engine = w.game.engine();
     try {
         fitCanvas();
         pollGamepads();
         engine.runFrame(clampFrameSeconds(realSeconds));
         if (const int buzz = engine.input().takeVibration(); buzz > 0) vibrate(buzz);
-        w.sound.follow(engine.scene());
-        w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
+        // Sound starts from the second frame, and the clips not yet heard are made one a frame
+        // from then on, so the first picture is not held up by synthesising them.
+        if (w.firstFrameShown && w.sound) {
+            w.sound->follow(engine.scene());
+            w.sound->prepareNextClip();
+        }
+        if (w.renderer) w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
+        holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
+        if (!w.firstFrameShown && w.renderer) {
+            w.firstFrameShown = true;
+            firstFrameShown();
+        }
     } catch (const std::exception& e) {
         engineLog().warn(std::string("a frame failed: ") + e.what());
     }
@@ -280,6 +445,10 @@ void frame() {
     if (w.game.settings().values() != w.savedSettings) {
         w.savedSettings = w.game.settings().values();
         persistSettings();
+        if (!w.askedToKeepStorage && w.game.settings().getInt("GDPR", 0) == 1) {
+            w.askedToKeepStorage = true;
+            askToKeepStorage();
+        }
     }
 }
 
@@ -291,7 +460,10 @@ bool makeContext() {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // Multisampling a dense screen costs more than it gives: there the world is drawn into a
+    // smaller picture of its own anyway, and the interface smooths its own edges.
+    const double pixels = static_cast<double>(web->widthPx) * static_cast<double>(web->heightPx);
+    attributes.antialias = pixels <= kWorldPixelBudget ? EM_TRUE : EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
@@ -300,26 +472,16 @@ bool makeContext() {
     return emscripten_webgl_make_context_current(web->context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-void start() {
-    try {
-        web = std::make_unique<WebGame>();
-    } catch (const std::exception& e) {
-        showStatus((std::string("The game could not start: ") + e.what()).c_str());
-        return;
-    }
-    if (!makeContext()) {
-        showStatus("This browser cannot show the game: it has no WebGL 2.");
-        return;
-    }
-    web->renderer = makeGlRenderer();
-    if (!web->renderer->init()) {
-        showStatus("This browser's graphics cannot draw the game.");
-        return;
-    }
-    web->game.start();
-    web->savedSettings = web->game.settings().values();
-    fitCanvas();
+// Start-up runs as a chain of short tasks, each handing over to the next through the page's
+// task queue, so the page stays responsive and the loading screen keeps being drawn between
+// them: the game, then the graphics (on a canvas already at its final size, so the context is
+// made once), then the menu scene, then the sound device, then the font's atlas, then the
+// frames.
+bool storageWasReadable = true;
 
+void startFailed(const std::string& why) { showStatus(why.c_str()); }
+
+void listen() {
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
@@ -333,9 +495,58 @@ void start() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onBlur);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
+    watchPageLifecycle();
+}
 
-    hideStatus();
+void startFrames(void*) {
+    // The atlas is baked here rather than inside the first frame.
+    interfaceFont(web->game.engine().scene());
+    listen();
     emscripten_set_main_loop(frame, 0, EM_FALSE);
+}
+
+void startSound(void*) {
+    web->sound = std::make_unique<SoundSystem>(&web->device, web->game.sounds());
+    emscripten_async_call(startFrames, nullptr, 0);
+}
+
+void startMenu(void*) {
+    try {
+        web->game.start();
+    } catch (const std::exception& e) {
+        startFailed(std::string("The game could not start: ") + e.what());
+        return;
+    }
+    web->savedSettings = web->game.settings().values();
+    if (!storageWasReadable) web->game.engine().notice().raise(kUnsavedNotice);
+    emscripten_async_call(startSound, nullptr, 0);
+}
+
+void startGraphics(void*) {
+    fitCanvas();
+    if (!makeContext()) {
+        startFailed("This browser cannot show the game: it has no WebGL 2.");
+        return;
+    }
+    web->renderer = makeGlRenderer();
+    if (!web->renderer->init()) {
+        startFailed("This browser's graphics cannot draw the game.");
+        return;
+    }
+    emscripten_async_call(startMenu, nullptr, 0);
+}
+
+void start(bool storageReadable) {
+    storageWasReadable = storageReadable;
+    try {
+        web = std::make_unique<WebGame>();
+    } catch (const std::exception& e) {
+        startFailed(std::string("The game could not start: ") + e.what());
+        return;
+    }
+    emscripten_async_call(startGraphics, nullptr, 0);
 }
 
 }  // namespace
@@ -344,12 +555,27 @@ void start() {
 extern "C" {
 
 // Called by the page once the saved-data folder has been read from the browser's storage.
-EMSCRIPTEN_KEEPALIVE void riverbite_storage_ready() { rb::start(); }
+EMSCRIPTEN_KEEPALIVE void riverbite_storage_ready(int readable) { rb::start(readable != 0); }
 
 EMSCRIPTEN_KEEPALIVE void riverbite_persist_again() { persistSettings(); }
 
+EMSCRIPTEN_KEEPALIVE void riverbite_storage_failed() {
+    if (rb::web) rb::web->game.engine().notice().raise(rb::kUnsavedNotice);
+}
+
+EMSCRIPTEN_KEEPALIVE void riverbite_leave() {
+    if (!rb::web) return;
+    rb::web->input.leave();
+    suspendSound(1);
+}
+
+EMSCRIPTEN_KEEPALIVE void riverbite_come_back() {
+    if (rb::web) suspendSound(0);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* riverbite_command(const char* json) {
-    if (!rb::web) return R"({"ok":false,"error":"the game has not started"})";
+    if (!rb::web || !rb::web->game.engine().hasLoadedScene())
+        return R"({"ok":false,"error":"the game has not started"})";
     nlohmann::json answer;
     try {
         answer = rb::web->runner.execute(nlohmann::json::parse(json));
@@ -366,19 +592,17 @@ EMSCRIPTEN_KEEPALIVE double riverbite_frames() {
 
 EMSCRIPTEN_KEEPALIVE int riverbite_persisted() { return persistedCount(); }
 
+// How the world is drawn now, for tests and the benchmark: its scale, and how many times the
+// graphics have been restored after a loss.
+EMSCRIPTEN_KEEPALIVE double riverbite_world_scale() { return rb::web ? rb::worldScaleShown : 0.0; }
+
+EMSCRIPTEN_KEEPALIVE int riverbite_restored_contexts() {
+    return rb::web ? rb::web->lostContexts : 0;
+}
+
 }  // extern "C"
 
 int main() {
-    // The player's saved data lives in the browser's storage (IndexedDB) behind /data.
-    // clang-format off
-    EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(true, function(error) {
-            if (error) console.warn('riverbite: saved settings could not be read', error);
-            _riverbite_storage_ready();
-        });
-    });
-    // clang-format on
+    mountSavedData();
     return 0;
 }

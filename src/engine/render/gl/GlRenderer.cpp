@@ -2,6 +2,8 @@
 // front faces are GL_CW.
 #include "render/gl/GlRenderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "core/Log.h"
@@ -71,7 +73,10 @@ GlRenderer::~GlRenderer() {
     // The context may already be gone with the window; GL ignores names it does not know.
     for (auto& [id, mesh] : meshes_) release(mesh);
     for (auto& [name, texture] : textures_) glDeleteTextures(1, &texture);
+    releaseWorldTarget();
 }
+
+void GlRenderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, 0.1f, 1.0f); }
 
 bool GlRenderer::init() {
     const std::string world(kWorldVertex);
@@ -116,12 +121,24 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     font_ = interfaceFont(scene);
     ++frameNumber_;
     const Lighting& light = frame_.world.light;
-    glViewport(0, 0, widthPx, heightPx);
+    // Below full scale the world is drawn into a smaller picture of its own and stretched over
+    // the screen; the interface is then drawn at the screen's own resolution on top.
+    const bool scaled = worldScale_ < 0.999f && frame_.world.hasCamera;
+    const int worldWidth = scaled ? std::max(1, static_cast<int>(widthPx * worldScale_)) : widthPx;
+    const int worldHeight =
+        scaled ? std::max(1, static_cast<int>(heightPx * worldScale_)) : heightPx;
+    if (scaled) bindWorldTarget(worldWidth, worldHeight);
+    glViewport(0, 0, worldWidth, worldHeight);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(light.horizonColour.x, light.horizonColour.y, light.horizonColour.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame_.world.hasCamera) drawWorld();
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, widthPx, heightPx);
+        stretchWorld();
+    }
     drawInterface();
     releaseUnusedMeshes();
 }
@@ -372,6 +389,65 @@ void GlRenderer::drawWorld() {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::bindWorldTarget(int width, int height) {
+    if (target_.fbo == 0 || target_.width != width || target_.height != height) {
+        releaseWorldTarget();
+        target_.width = width;
+        target_.height = height;
+        glGenTextures(1, &target_.colour);
+        glBindTexture(GL_TEXTURE_2D, target_.colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &target_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &target_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.colour,
+                               0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  target_.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+}
+
+void GlRenderer::releaseWorldTarget() {
+    if (target_.fbo != 0) glDeleteFramebuffers(1, &target_.fbo);
+    if (target_.depth != 0) glDeleteRenderbuffers(1, &target_.depth);
+    if (target_.colour != 0) glDeleteTextures(1, &target_.colour);
+    target_ = WorldTarget{};
+}
+
+// The world's picture over the whole screen, smoothly stretched, through the interface's own
+// shader as one textured quad (GL's rows run bottom up, the screen's top down).
+void GlRenderer::stretchWorld() {
+    const float w = static_cast<float>(frame_.widthPx);
+    const float h = static_cast<float>(frame_.heightPx);
+    const std::array<UiVertex, 4> corners = {
+        UiVertex{Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f)}, UiVertex{Vec2(w, 0.0f), Vec2(1.0f, 1.0f)},
+        UiVertex{Vec2(w, h), Vec2(1.0f, 0.0f)}, UiVertex{Vec2(0.0f, h), Vec2(0.0f, 0.0f)}};
+    const std::array<std::uint32_t, 6> indices = {0, 1, 2, 0, 2, 3};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(ui_.id);
+    glUniform2f(ui_.at("uScreen"), w, h);
+    glUniform1i(ui_.at("uTexture"), 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.colour);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::drawInterface() {

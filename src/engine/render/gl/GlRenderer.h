@@ -57,6 +57,8 @@ public:
 
     RenderStats stats() const override { return stats_; }
 
+    void setWorldScale(float scale) override;
+
     std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) override;
 
 private:
@@ -82,7 +84,20 @@ private:
 
     void drawInterface();
 
+    // The offscreen picture the world is drawn into below full scale, made again when its
+    // size changes, and its stretch over the screen.
+    void bindWorldTarget(int width, int height);
+    void releaseWorldTarget();
+    void stretchWorld();
+
+    struct WorldTarget {
+        GLuint fbo = 0, colour = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
     Program lit_, terrain_, water_, sky_, ui_;
+    WorldTarget target_;
+    float worldScale_ = 1.0f;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
