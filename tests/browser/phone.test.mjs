@@ -156,6 +156,8 @@ test('a first run by finger in portrait: consent, menu, mode, level 1 won, level
         assert.ok(caught, 'no human caught in three minutes of steering');
         await p.waitShown('LaveledSuccess', 30000);
         assert.equal(await p.game({ do: 'pref', key: 'PPOne' }), 1, 'the win is kept');
+        // The won panel's buttons take no taps for their first 0.4 s.
+        await p.page.waitForTimeout(600);
         await p.tap('SuccessNextButton');
         await p.page.waitForFunction(() => Module.riverbiteState().scene === 2, null, { timeout: 20000 });
         await p.waitShown('GamePlayPanel');
