@@ -9,10 +9,11 @@
 #include <string>
 #include <system_error>
 
+#include "content/Content.h"
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "render/Font.h"
-#include "render/Textures.h"
+#include "render/TextureLibrary.h"
 #include "riverbite/Game.h"
 
 namespace {
@@ -64,6 +65,7 @@ void BM_BakeInterfaceFont(benchmark::State& state) {
 BENCHMARK(BM_BakeInterfaceFont)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PaintEveryTexture(benchmark::State& state) {
+    rb::content::install();
     for (auto _ : state) {
         for (const std::string& name : rb::textureNames()) {
             const rb::Image image = rb::paintTexture(name);

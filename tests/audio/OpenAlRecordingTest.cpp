@@ -18,6 +18,7 @@
 #include "anim/Animation.h"
 #include "audio/SoundSystem.h"
 #include "audio/openal/OpenAlDevice.h"
+#include "content/Sounds.h"
 #include "support/EngineFixture.h"
 #include "support/RunnerFixture.h"
 
@@ -68,7 +69,7 @@ protected:
         double rms = -1.0;
         {
             OpenAlDevice device;
-            SoundSystem sound(&device);
+            SoundSystem sound(&device, content::gameSounds());
             if (!sound.audible()) {
                 ADD_FAILURE() << "OpenAL's wave output did not open";
                 return -1.0;

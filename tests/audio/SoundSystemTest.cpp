@@ -10,6 +10,7 @@
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
 #include "audio/SoundSystem.h"
+#include "content/Sounds.h"
 #include "core/Log.h"
 #include "support/EngineFixture.h"
 #include "ui/Button.h"
@@ -103,7 +104,7 @@ protected:
     test::EngineFixture fixture;
     Scene* scene = nullptr;
     RecordingDevice device;
-    SoundSystem sound{&device};
+    SoundSystem sound{&device, content::gameSounds()};
 };
 
 TEST_F(SoundSystemTest, ShownSourcesLoopTheirClipsFromTheFirstFrame) {
@@ -145,7 +146,7 @@ TEST_F(SoundSystemTest, SourcesThatAreNotShownAreSilent) {
         test::EngineFixture own;
         own.loadSceneText(kScene);
         RecordingDevice recording;
-        SoundSystem system(&recording);
+        SoundSystem system(&recording, content::gameSounds());
         GameObject& crying = *own.engine().scene().resolve("SoundOBJCrying");
         c.change(crying, *crying.getComponent<AudioSource>());
         own.frames(1);
@@ -260,7 +261,7 @@ TEST(SoundSystemWithoutDevice, TheGamePlaysOnSilentlyAfterOneWarning) {
     engineLog().takeWarnings();
     RecordingDevice device;
     device.opens = false;
-    SoundSystem sound(&device);
+    SoundSystem sound(&device, content::gameSounds());
     EXPECT_FALSE(sound.audible());
     for (int i = 0; i < 10; ++i) {
         fixture.frames(1);

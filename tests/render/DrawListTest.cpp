@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "anim/Animation.h"
+#include "content/Models.h"
 #include "core/Scene.h"
-#include "render/DrawList.h"
 #include "render/Frame.h"
 #include "render/MeshRenderer.h"
+#include "render/ModelLibrary.h"
+#include "render/WorldDrawListBuilder.h"
 #include "support/EngineFixture.h"
 
 namespace rb {
@@ -125,9 +127,9 @@ TEST_F(DrawListTest, AnimatedModelsArePosedFromTheNearestAnimation) {
         Pose expected;
         poseModel(model, animation.clip, animation.clipTimeSeconds, 0.0f, 0.0f, expected);
         EXPECT_EQ(animation.clip, x < 0 ? "Walk" : "Swim");
-        EXPECT_LT(
-            glm::distance(Vec3(drawn.parts[croc::LegFL][3]), Vec3(expected.parts[croc::LegFL][3])),
-            1e-4f)
+        EXPECT_LT(glm::distance(Vec3(drawn.parts[content::croc::LegFL][3]),
+                                Vec3(expected.parts[content::croc::LegFL][3])),
+                  1e-4f)
             << x;
     }
 }

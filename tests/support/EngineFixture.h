@@ -1,70 +1,24 @@
-// A small engine for tests: the game's component types plus any a test adds, the real asset
-// folder, settings kept in memory (or in a folder of the test's), and doubles for adverts and
-// links that record what the game asked for.
+// A small engine for the game's tests: every component type the game's scenes can name and the
+// game's content (models, skins, sounds), plus any type a test adds, and otherwise the
+// engine-only fixture's real asset folder, settings and recording doubles.
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
+#include <utility>
 
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "content/Content.h"
 #include "riverbite/GameComponents.h"
-#include "support/Doubles.h"
+#include "support/EngineOnlyFixture.h"
 
 namespace rb::test {
 
-class EngineFixture {
+class EngineFixture : public EngineOnlyFixture {
 public:
     explicit EngineFixture(std::filesystem::path settingsFile = {})
-        : assets_(Assets::defaultRoot()), settings_(std::move(settingsFile)) {
-        registerComponents(registry_);
-        engineLog().setEcho(false, false);
-        engineLog().takeGameLines();
-        engineLog().takeWarnings();
-    }
-
-    ComponentRegistry& registry() { return registry_; }
-
-    // Builds the engine once the test has registered its own component types.
-    Engine& engine() {
-        if (!engine_) {
-            engine_ = std::make_unique<Engine>(registry_, assets_,
-                                               GameConfig{"0123456789abcdef0123456789abcdef", {}},
-                                               EngineServices{&settings_, &ads, &links});
-        }
-        return *engine_;
-    }
-
-    // Loads a scene from JSON text written to a temporary file.
-    Scene& loadSceneText(const std::string& json) {
-        const std::filesystem::path file =
-            tempDirectory() / ("scene" + std::to_string(files_++) + ".json");
-        writeFile(file, json);
-        engine().loadSceneFileNow(file.string());
-        return engine().scene();
-    }
-
-    void frames(int count, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) engine().runFrame(dt);
-    }
-
-    static std::filesystem::path tempDirectory();
-    static void writeFile(const std::filesystem::path& file, const std::string& text);
-
-    RecordingAds ads;
-    RecordingLinks links;
-
-private:
-    ComponentRegistry registry_;
-    Assets assets_;
-    SettingsStore settings_;
-    std::unique_ptr<Engine> engine_;
-    int files_ = 0;
+        : EngineOnlyFixture(std::move(settingsFile), [](ComponentRegistry& registry) {
+              content::install();
+              registerComponents(registry);
+          }) {}
 };
-
-// A fresh empty folder under the system's temporary folder.
-std::filesystem::path makeTempDirectory(const std::string& prefix);
 
 }  // namespace rb::test

@@ -26,21 +26,6 @@ private:
     std::map<std::string, float> floats_;
 };
 
-template <>
-struct FieldCodec<std::map<std::string, float>> {
-    static std::string kind() { return "floats"; }
-    static Json encode(const std::map<std::string, float>& v, const Scene&) { return Json(v); }
-    static std::map<std::string, float> decode(const Json& j, const FieldContext&) {
-        if (!j.is_object()) throw FieldError("expected {\"name\": number}");
-        std::map<std::string, float> out;
-        for (const auto& [name, value] : j.items()) {
-            if (!value.is_number()) throw FieldError("parameter " + name + " is not a number");
-            out[name] = value.get<float>();
-        }
-        return out;
-    }
-};
-
 inline void Animator::describe(Describe<Animator>& d) {
     d.field("controller", &Animator::controller).field("parameters", &Animator::floats_);
 }

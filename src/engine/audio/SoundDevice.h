@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "audio/Synth.h"
+#include "audio/SoundClip.h"
 
 namespace rb {
 

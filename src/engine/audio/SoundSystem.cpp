@@ -1,7 +1,6 @@
 #include "audio/SoundSystem.h"
 
 #include <algorithm>
-#include <array>
 
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
@@ -13,24 +12,6 @@
 namespace rb {
 namespace {
 
-// Animation clips that make a sound the moment they start.
-struct ClipSound {
-    const char* animationClip;
-    const char* sound;
-};
-constexpr std::array<ClipSound, 1> kClipSounds = {
-    ClipSound{"Attack", "bite"},  // the crocodile's jaws close on its catch
-};
-
-const char* soundForAnimation(const std::string& clip) {
-    for (const ClipSound& entry : kClipSounds) {
-        if (clip == entry.animationClip) return entry.sound;
-    }
-    return nullptr;
-}
-
-constexpr const char* kClickSound = "click";
-
 float gainOf(const AudioSource& source) {
     return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
 }
@@ -41,7 +22,7 @@ bool isSounding(const AudioSource& source) {
 
 }  // namespace
 
-SoundSystem::SoundSystem(SoundDevice* device) {
+SoundSystem::SoundSystem(SoundDevice* device, const SoundBank& sounds) : sounds_(sounds) {
     if (device == nullptr) return;
     std::string why;
     if (!device->open(why)) {
@@ -49,7 +30,7 @@ SoundSystem::SoundSystem(SoundDevice* device) {
         return;
     }
     device_ = device;
-    for (const std::string& name : synthesizedClipNames()) clips_[name] = synthesizeClip(name);
+    for (const std::string& name : sounds_.clipNames()) clips_[name] = sounds_.make(name);
 }
 
 const SoundClip* SoundSystem::clip(const std::string& name) {
@@ -125,7 +106,9 @@ void SoundSystem::follow(const Scene& scene) {
     for (const Animation* animation : scene.componentsOfType<Animation>()) {
         const auto before = animations_.find(animation);
         if (before != animations_.end() && animation->plays > before->second.plays) {
-            if (const char* sound = soundForAnimation(animation->clip)) playOnce(sound);
+            if (const std::string* sound = sounds_.soundForAnimation(animation->clip)) {
+                playOnce(*sound);
+            }
         }
         seen[animation] = AnimationSeen{.plays = animation->plays};
     }
@@ -136,7 +119,9 @@ void SoundSystem::follow(const Scene& scene) {
     for (const Button* button : scene.componentsOfType<Button>()) {
         if (!button->pressed()) continue;
         pressed.insert(button);
-        if (pressedButtons_.count(button) == 0) playOnce(kClickSound);
+        if (pressedButtons_.count(button) == 0 && !sounds_.buttonSound().empty()) {
+            playOnce(sounds_.buttonSound());
+        }
     }
     pressedButtons_ = std::move(pressed);
 

@@ -5,8 +5,7 @@
 // beginning when it comes back, as does a source whose clip changes.
 //
 // Some events have a sound of their own, played once over everything: an Animation starting
-// one of the clips in the table in SoundSystem.cpp (the crocodile's "Attack" bites), and a
-// finger coming down on a button (a click).
+// one of the clips the game's SoundBank ties to a sound, and a finger coming down on a button.
 //
 // With no sound device the game runs silently: one warning, then nothing.
 #pragma once
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundBank.h"
 #include "audio/SoundDevice.h"
 
 namespace rb {
@@ -27,9 +27,9 @@ class Scene;
 
 class SoundSystem {
 public:
-    // `device` may be null for a game with no sound at all (no warning then). The clips are
-    // made here, once.
-    explicit SoundSystem(SoundDevice* device);
+    // `device` may be null for a game with no sound at all (no warning then). The clips of
+    // `sounds` are made here, once; the bank must outlive the system.
+    SoundSystem(SoundDevice* device, const SoundBank& sounds);
 
     // Whether sound reaches a device.
     bool audible() const { return device_ != nullptr; }
@@ -56,6 +56,7 @@ private:
     const SoundClip* clip(const std::string& name);
     void stopAll();
 
+    const SoundBank& sounds_;
     SoundDevice* device_ = nullptr;
     std::map<std::string, SoundClip> clips_;
     std::set<std::string> warnedClips_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ComponentType.h"
 #include "core/Fields.h"
 
 namespace rb {

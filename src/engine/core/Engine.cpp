@@ -17,21 +17,6 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 }  // namespace
 
-GameConfig GameConfig::load(const std::filesystem::path& file) {
-    const nlohmann::json data = readJsonFile(file);
-    GameConfig config;
-    try {
-        config.adUnitId = data.value("adUnitId", std::string());
-        const nlohmann::json links = data.value("links", nlohmann::json::object());
-        for (const auto& [name, value] : links.items()) {
-            config.links[name] = value.get<std::string>();
-        }
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
-    return config;
-}
-
 Engine::Engine(const ComponentRegistry& registry, Assets& assets, GameConfig config,
                EngineServices services)
     : registry_(registry),

@@ -26,6 +26,7 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "services/Ads.h"
+#include "services/GameConfig.h"
 #include "services/Links.h"
 #include "services/SettingsStore.h"
 
@@ -33,15 +34,6 @@ namespace rb {
 
 class Physics;
 class Ui;
-
-// The game's configuration: values the game ships with, not the player's settings.
-struct GameConfig {
-    std::string adUnitId;
-    // Link settings by name ("ownAppId", "publisherName", "socialPage", ...).
-    std::map<std::string, std::string> links;
-    // Reads assets/config.json; throws std::runtime_error naming the file and the reason.
-    static GameConfig load(const std::filesystem::path& file);
-};
 
 struct EngineServices {
     SettingsStore* settings = nullptr;
@@ -55,7 +47,7 @@ public:
            EngineServices services);
     ~Engine();
 
-    // Scenes. Index 0 is the menu, 1 to 12 the levels.
+    // Scenes, by their place in the configuration's scene list; the program starts with 0.
     int sceneCount() const { return static_cast<int>(sceneFiles_.size()); }
     bool hasScene(int index) const { return index >= 0 && index < sceneCount(); }
     // Asks for a scene change at the end of this frame. An index with no scene logs a clear

@@ -39,20 +39,6 @@ Json floatJson(float value) {
     return rounded == 0.0 ? 0.0 : rounded;  // no "-0.0"
 }
 
-const Field* ComponentType::field(std::string_view fieldName) const {
-    for (const Field& f : fields) {
-        if (f.name == fieldName) return &f;
-    }
-    return nullptr;
-}
-
-const Handler* ComponentType::handler(std::string_view handlerName) const {
-    for (const Handler& h : handlers) {
-        if (h.name == handlerName) return &h;
-    }
-    return nullptr;
-}
-
 const Scene& sceneOf(const Component& component) { return component.scene(); }
 
 int FieldCodec<int>::decode(const Json& j, const FieldContext&) {

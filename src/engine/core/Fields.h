@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 
 #include "core/Assets.h"
 #include "core/Component.h"
+#include "core/ComponentType.h"
 #include "core/GameObject.h"
 #include "core/Math.h"
 #include "core/References.h"
@@ -39,29 +41,6 @@ struct FieldContext {
     // Names are looked up under this object first (a template being copied), then the scene.
     GameObject* scope = nullptr;
     GameObject* resolve(std::string_view nameOrPath) const;
-};
-
-struct Field {
-    std::string name;
-    std::string kind;  // "bool", "int", "float", "string", "vec2", "vec3", "object", ...
-    std::function<Json(const Component&)> read;
-    std::function<void(Component&, const Json&, const FieldContext&)> write;
-};
-
-struct Handler {
-    std::string name;
-    std::function<void(Component&)> invoke;
-};
-
-class ComponentType {
-public:
-    std::string name;
-    std::function<std::unique_ptr<Component>()> create;
-    std::vector<Field> fields;
-    std::vector<Handler> handlers;
-
-    const Field* field(std::string_view fieldName) const;
-    const Handler* handler(std::string_view handlerName) const;
 };
 
 // A float as JSON with the digits a float really has (0.18, not 0.18000000715255737).
@@ -124,6 +103,37 @@ struct FieldCodec<Vec3> {
         return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)});
     }
     static Vec3 decode(const Json& j, const FieldContext&);
+};
+
+template <>
+struct FieldCodec<Vec4> {
+    static std::string kind() { return "vec4"; }
+    static Json encode(const Vec4& v, const Scene&) {
+        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)});
+    }
+    static Vec4 decode(const Json& j, const FieldContext&) {
+        if (!j.is_array() || j.size() != 4) throw FieldError("expected [a, b, c, d]");
+        for (const auto& n : j) {
+            if (!n.is_number()) throw FieldError("expected [a, b, c, d]");
+        }
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    }
+};
+
+// Named numbers, such as an animator's parameters.
+template <>
+struct FieldCodec<std::map<std::string, float>> {
+    static std::string kind() { return "floats"; }
+    static Json encode(const std::map<std::string, float>& v, const Scene&) { return Json(v); }
+    static std::map<std::string, float> decode(const Json& j, const FieldContext&) {
+        if (!j.is_object()) throw FieldError("expected {\"name\": number}");
+        std::map<std::string, float> out;
+        for (const auto& [name, value] : j.items()) {
+            if (!value.is_number()) throw FieldError("parameter " + name + " is not a number");
+            out[name] = value.get<float>();
+        }
+        return out;
+    }
 };
 
 template <>

@@ -15,30 +15,13 @@
 namespace rb {
 namespace {
 
-// A collider spanning more cells than this (a wide water volume) is tested against every
-// other collider instead of being entered into each cell.
-constexpr std::int64_t kMaxCellsPerCollider = 64;
-constexpr float kMaxCellCoordinate = 1 << 20;
 // Queries between steps look this much further than asked, for colliders that moved a little
 // since the grid was built.
 constexpr float kQueryMargin = 0.5f;
-// A query covering more cells than this looks at every collider instead.
-constexpr std::int64_t kMaxCellsPerQuery = 4096;
 // Rounds of pushing a body or a character out of what it overlaps, per step or move.
 constexpr int kResolveRounds = 4;
 // The line test samples the terrain this often along the line, then narrows the crossing.
 constexpr float kGroundSampleStep = 0.25f;
-
-std::int32_t cellOf(float coordinate, float inverseCell) {
-    const float cell = std::floor(coordinate * inverseCell);
-    return static_cast<std::int32_t>(std::clamp(cell, -kMaxCellCoordinate, kMaxCellCoordinate));
-}
-
-std::uint32_t bucketOf(std::int32_t x, std::int32_t z, std::uint32_t mask) {
-    return ((static_cast<std::uint32_t>(x) * 73856093u) ^
-            (static_cast<std::uint32_t>(z) * 19349663u)) &
-           mask;
-}
 
 bool isWithin(const GameObject* object, const GameObject& root) {
     for (; object != nullptr; object = object->parent()) {
@@ -117,7 +100,7 @@ void Physics::useScene(Scene& scene) {
     colliders_.clear();
     bodies_.clear();
     terrain_ = nullptr;
-    gridBuilt_ = false;
+    grid_.forget();
     stepCount_ += 2;  // nothing counts as standing still across the change
 }
 
@@ -153,7 +136,7 @@ void Physics::step(Scene& scene, float seconds) {
 
 void Physics::ensureWorld(Scene& scene) {
     useScene(scene);
-    if (gridBuilt_) return;
+    if (grid_.built()) return;
     // No step has run in this scene yet: describe it as it stands.
     collect(scene);
     markBodies();
@@ -179,38 +162,9 @@ Collider* Physics::groundCollider() const {
 
 template <class Visit>
 void Physics::forEachNear(const Aabb& box, Visit&& visit) {
-    if (entries_.empty()) return;
-    if (visited_.size() < entries_.size()) visited_.resize(entries_.size(), 0);
-    if (++visitStamp_ == 0) {  // wrapped: forget old stamps
-        std::fill(visited_.begin(), visited_.end(), 0);
-        visitStamp_ = 1;
-    }
-    const float inverse = 1.0f / cellSize_;
-    const std::int32_t x0 = cellOf(box.min.x, inverse);
-    const std::int32_t x1 = cellOf(box.max.x, inverse);
-    const std::int32_t z0 = cellOf(box.min.z, inverse);
-    const std::int32_t z1 = cellOf(box.max.z, inverse);
-    const std::int64_t cells = (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1);
-    const auto offer = [&](std::uint32_t index) {
-        if (visited_[index] == visitStamp_) return;
-        visited_[index] = visitStamp_;
+    grid_.forEachNear(box, [&](std::uint32_t index) {
         if (entries_[index].box.overlaps(box)) visit(index);
-    };
-    if (cells > kMaxCellsPerQuery) {
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) offer(i);
-        return;
-    }
-    const std::uint32_t mask = static_cast<std::uint32_t>(bucketStart_.size()) - 2;
-    for (std::int32_t x = x0; x <= x1; ++x) {
-        for (std::int32_t z = z0; z <= z1; ++z) {
-            const std::uint32_t bucket = bucketOf(x, z, mask);
-            for (std::uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
-                const GridItem& item = gridSorted_[k];
-                if (item.cellX == x && item.cellZ == z) offer(item.entry);
-            }
-        }
-    }
-    for (const std::uint32_t wide : oversized_) offer(wide);
+    });
 }
 
 void Physics::collect(Scene& scene) {
@@ -401,87 +355,14 @@ void Physics::findGroundContacts() {
 }
 
 void Physics::buildGrid() {
-    gridItems_.clear();
-    oversized_.clear();
-    gridBuilt_ = true;
-    if (entries_.empty()) {
-        bucketStart_.assign(2, 0);
-        gridSorted_.clear();
-        return;
-    }
-    // Cells about twice the typical collider's width: most colliders fall in one to four.
-    float widthSum = 0.0f;
-    for (const Entry& entry : entries_) {
-        widthSum += std::max(entry.box.max.x - entry.box.min.x, entry.box.max.z - entry.box.min.z);
-    }
-    cellSize_ = std::clamp(2.0f * widthSum / static_cast<float>(entries_.size()), 0.5f, 64.0f);
-    const float inverse = 1.0f / cellSize_;
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-        const Aabb& box = entries_[i].box;
-        const std::int32_t x0 = cellOf(box.min.x, inverse);
-        const std::int32_t x1 = cellOf(box.max.x, inverse);
-        const std::int32_t z0 = cellOf(box.min.z, inverse);
-        const std::int32_t z1 = cellOf(box.max.z, inverse);
-        const std::int64_t cells = (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1);
-        entries_[i].wide = cells > kMaxCellsPerCollider;
-        if (entries_[i].wide) {
-            oversized_.push_back(i);
-            continue;
-        }
-        for (std::int32_t x = x0; x <= x1; ++x) {
-            for (std::int32_t z = z0; z <= z1; ++z) gridItems_.push_back({x, z, i});
-        }
-    }
-    std::uint32_t buckets = 64;
-    while (buckets < gridItems_.size()) buckets *= 2;
-    const std::uint32_t mask = buckets - 1;
-    bucketStart_.assign(buckets + 1, 0);
-    for (const GridItem& item : gridItems_)
-        ++bucketStart_[bucketOf(item.cellX, item.cellZ, mask) + 1];
-    for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    gridSorted_.resize(gridItems_.size());
-    // Counting sort into buckets; bucketStart_ is used as the fill cursor, then restored.
-    for (const GridItem& item : gridItems_) {
-        gridSorted_[bucketStart_[bucketOf(item.cellX, item.cellZ, mask)]++] = item;
-    }
-    for (std::uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
-    bucketStart_[0] = 0;
+    grid_.build(static_cast<std::uint32_t>(entries_.size()),
+                [this](std::uint32_t i) -> const Aabb& { return entries_[i].box; });
 }
 
 void Physics::findPairs() {
     found_.clear();
-    const float inverse = 1.0f / cellSize_;
-    const std::uint32_t mask = static_cast<std::uint32_t>(bucketStart_.size()) - 2;
-    // Items sorted by bucket: each run of one bucket holds the cells that hash to it.
-    const std::uint32_t count = static_cast<std::uint32_t>(gridSorted_.size());
-    for (std::uint32_t begin = 0; begin < count;) {
-        const GridItem& head = gridSorted_[begin];
-        const std::uint32_t end = bucketStart_[bucketOf(head.cellX, head.cellZ, mask) + 1];
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const GridItem& first = gridSorted_[i];
-            for (std::uint32_t j = i + 1; j < end; ++j) {
-                const GridItem& second = gridSorted_[j];
-                if (first.cellX != second.cellX || first.cellZ != second.cellZ) continue;
-                // A pair shares every cell its boxes' overlap covers; it is tested only in the
-                // cell holding the overlap's lowest corner.
-                const Aabb& ba = entries_[first.entry].box;
-                const Aabb& bb = entries_[second.entry].box;
-                if (cellOf(std::max(ba.min.x, bb.min.x), inverse) != first.cellX ||
-                    cellOf(std::max(ba.min.z, bb.min.z), inverse) != first.cellZ) {
-                    continue;
-                }
-                testPair(first.entry, second.entry);
-            }
-        }
-        begin = end;
-    }
-    // The few wide colliders against everything; two wide ones once.
-    for (const std::uint32_t wide : oversized_) {
-        for (std::uint32_t other = 0; other < entries_.size(); ++other) {
-            if (other == wide || (entries_[other].wide && other < wide)) continue;
-            testPair(wide, other);
-        }
-    }
+    grid_.forEachPair([this](std::uint32_t i) -> const Aabb& { return entries_[i].box; },
+                      [this](std::uint32_t i, std::uint32_t j) { testPair(i, j); });
 }
 
 void Physics::testPair(std::uint32_t i, std::uint32_t j) {

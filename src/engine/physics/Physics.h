@@ -13,9 +13,9 @@
 // when one side is destroyed the contact ends without a word, so a prey eaten inside a water volume
 // does not pull the crocodile out of it. Two colliders on one object, or moving with one rigid
 // body, never touch each other. Ends are delivered before begins, each in a stable order. Pairs are
-// found with a uniform grid over the ground plane, so a step costs about linearly in the number of
-// colliders; a pair of colliders that have both stood still since the last step keeps its state
-// without a test.
+// found with a uniform grid over the ground plane (BroadPhaseGrid), so a step costs about linearly
+// in the number of colliders; a pair of colliders that have both stood still since the last step
+// keeps its state without a test.
 //
 // The ground is the scene's Terrain: its height under a point, and a square world outside of
 // which character controllers are not let. A scene without one has neither ground nor bounds.
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "physics/BroadPhaseGrid.h"
 #include "physics/CollisionGeometry.h"
 
 namespace rb {
@@ -89,12 +90,6 @@ private:
         int body = -1;  // index into bodies_, or -1
         bool trigger = false;
         bool still = false;
-        bool wide = false;  // too wide for the grid's cells
-    };
-    struct GridItem {
-        std::int32_t cellX = 0;
-        std::int32_t cellZ = 0;
-        std::uint32_t entry = 0;
     };
     struct Contact {
         std::uint64_t key = 0;
@@ -141,18 +136,10 @@ private:
     std::vector<std::uint32_t> bodyEntries_;
     std::vector<GameObject*> walk_;
 
-    // Queries: a stamp per entry so that each is visited once.
-    std::vector<std::uint32_t> visited_;
-    std::uint32_t visitStamp_ = 0;
     std::vector<WorldShape> nearShapes_;
 
-    // The grid over the ground plane.
-    float cellSize_ = 4.0f;
-    std::vector<GridItem> gridItems_;
-    std::vector<GridItem> gridSorted_;
-    std::vector<std::uint32_t> bucketStart_;
-    std::vector<std::uint32_t> oversized_;
-    bool gridBuilt_ = false;
+    // Which entries may touch: built each step over the entries' boxes.
+    BroadPhaseGrid grid_;
 
     // Contacts open after the last step, sorted by key, and this step's.
     std::vector<Contact> contacts_;

@@ -40,21 +40,6 @@ public:
 // The scene's terrain, or null.
 Terrain* sceneTerrain(const Scene& scene);
 
-template <>
-struct FieldCodec<Vec4> {
-    static std::string kind() { return "vec4"; }
-    static Json encode(const Vec4& v, const Scene&) {
-        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)});
-    }
-    static Vec4 decode(const Json& j, const FieldContext&) {
-        if (!j.is_array() || j.size() != 4) throw FieldError("expected [a, b, c, d]");
-        for (const auto& n : j) {
-            if (!n.is_number()) throw FieldError("expected [a, b, c, d]");
-        }
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-    }
-};
-
 inline void Terrain::describe(Describe<Terrain>& d) {
     d.field("halfSize", &Terrain::halfSize)
         .field("waterLevel", &Terrain::waterLevel)

@@ -1,7 +1,8 @@
 // One frame of the world, as a list of draws: what the GL renderer submits and what the null
-// renderer counts.
+// renderer counts. WorldDrawListBuilder.h makes it, in two steps: collecting what is drawn
+// (CollectDrawItems.cpp) and assembling the draws (AssembleDrawList.cpp).
 //
-// Building it: every active, enabled MeshRenderer with a known mesh becomes an item with its
+// Collecting: every active, enabled MeshRenderer with a known mesh becomes an item with its
 // world matrix, its drawn material (the object's own copy if it has one) and, for a rigged
 // model, the pose of its Animation (on the object or its nearest ancestor) or, without one, a
 // walk or a stand worked out from how fast the object moves. Items outside the camera's view
@@ -9,28 +10,20 @@
 // (a MeshRenderer with mesh "terrain_water"), the water. Living things and trees get a round
 // shadow on the ground.
 //
-// Order: sky; opaque draws sorted by shader, texture, material and mesh, so state changes
-// stay few and draws of the same still mesh and material merge into one instanced draw;
-// shadows; then water and other see-through things from far to near.
+// Assembling, in this order: sky; opaque draws sorted by shader, texture, material and mesh, so
+// state changes stay few and draws of the same still mesh and material merge into one instanced
+// draw; shadows; then water and other see-through things from far to near.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Assets.h"
 #include "core/Math.h"
 #include "render/MeshData.h"
-#include "render/Poses.h"
+#include "render/Pose.h"
 
 namespace rb {
-
-class GameObject;
-class Scene;
-class Terrain;
 
 // The shaders, in the order their draws come.
 enum class ShaderKind : std::uint8_t { Sky, Terrain, Lit, Unlit, Shadow, Water };
@@ -81,38 +74,6 @@ struct WorldFrame {
     int itemsCulled = 0;  // left out because the camera cannot see them
 
     void clear();
-};
-
-// Builds the world's draw list frame after frame. It keeps what it needs between frames: the
-// terrain meshes (rebuilt when the terrain changes) and how fast unanimated models move.
-class WorldDrawListBuilder {
-public:
-    WorldDrawListBuilder();
-    ~WorldDrawListBuilder();
-
-    void build(const Scene& scene, int widthPx, int heightPx, WorldFrame& out);
-
-    // The material the renderer uses for round shadows.
-    static const Material& shadowMaterial();
-    static const MeshData& shadowMesh();
-    static std::uint64_t shadowMeshId();
-
-private:
-    struct TerrainMeshes;
-    struct Motion {
-        Vec3 lastPosition{0.0f};
-        float speed = 0.0f;
-        float clipSeconds = 0.0f;
-        std::uint64_t lastFrame = 0;
-    };
-
-    const TerrainMeshes& terrainMeshes(const Terrain& terrain);
-    void motionClip(const GameObject& object, std::uint64_t frame, float dt, std::string& clip,
-                    float& seconds);
-
-    std::unique_ptr<TerrainMeshes> terrain_;
-    std::unordered_map<const GameObject*, Motion> motion_;
-    const Scene* lastScene_ = nullptr;
 };
 
 // The camera matrices for a left-handed world: +Z into the screen, GL clip space. The field

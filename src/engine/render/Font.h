@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "render/Textures.h"
+#include "render/Image.h"
 #include "ui/Label.h"
 #include "ui/UiRect.h"
 

@@ -10,13 +10,6 @@ const Font* interfaceFont(const Scene& scene) {
     return Font::load(scene.engine().assets().root() / "fonts" / "DejaVuSans-Bold.ttf");
 }
 
-void FrameBuilder::build(const Scene& scene, int widthPx, int heightPx, Frame& out) {
-    out.widthPx = widthPx;
-    out.heightPx = heightPx;
-    world_.build(scene, widthPx, heightPx, out.world);
-    buildUiFrame(scene, widthPx, heightPx, interfaceFont(scene), out.ui);
-}
-
 RenderStats countFrame(const Frame& frame) {
     RenderStats stats;
     stats.widthPx = frame.widthPx;
@@ -44,26 +37,5 @@ RenderStats countFrame(const Frame& frame) {
     stats.drawCalls = stats.worldDrawCalls + stats.uiDrawCalls;
     return stats;
 }
-
-namespace {
-
-class NullRenderer : public Renderer {
-public:
-    bool init() override { return true; }
-    void drawFrame(const Scene& scene, int widthPx, int heightPx) override {
-        builder_.build(scene, widthPx, heightPx, frame_);
-        stats_ = countFrame(frame_);
-    }
-    RenderStats stats() const override { return stats_; }
-
-private:
-    FrameBuilder builder_;
-    Frame frame_;
-    RenderStats stats_;
-};
-
-}  // namespace
-
-std::unique_ptr<Renderer> makeNullRenderer() { return std::make_unique<NullRenderer>(); }
 
 }  // namespace rb

@@ -1,6 +1,6 @@
 // A whole frame as both renderers see it: the world's draws and the interface's, built the
-// same way for the GL renderer and the null renderer, so that what the null renderer counts is
-// what the GPU gets.
+// same way (FrameBuilder.h) for the GL renderer and the null renderer, so that what the null
+// renderer counts is what the GPU gets.
 #pragma once
 
 #include "render/DrawList.h"
@@ -17,14 +17,6 @@ struct Frame {
     UiFrame ui;
     int widthPx = 0;
     int heightPx = 0;
-};
-
-class FrameBuilder {
-public:
-    void build(const Scene& scene, int widthPx, int heightPx, Frame& out);
-
-private:
-    WorldDrawListBuilder world_;
 };
 
 // The interface font of the scene's asset folder (fonts/DejaVuSans-Bold.ttf), or null.

@@ -19,6 +19,7 @@
 #include "core/Component.h"
 #include "core/Fields.h"
 #include "core/Math.h"
+#include "ui/Colour.h"
 
 namespace rb {
 
@@ -47,25 +48,6 @@ struct ScreenRect {
         return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
     }
     bool operator==(const ScreenRect& other) const = default;
-};
-
-// A colour with opacity, each 0 to 1. Scenes write it as "#rrggbb", "#rrggbbaa" or a list of
-// three or four numbers from 0 to 1.
-struct Colour {
-    float r = 1.0f;
-    float g = 1.0f;
-    float b = 1.0f;
-    float a = 1.0f;
-    bool operator==(const Colour& other) const = default;
-};
-
-template <>
-struct FieldCodec<Colour> {
-    static std::string kind() { return "colour"; }
-    static Json encode(const Colour& v, const Scene&) {
-        return Json::array({floatJson(v.r), floatJson(v.g), floatJson(v.b), floatJson(v.a)});
-    }
-    static Colour decode(const Json& j, const FieldContext&);
 };
 
 // The layout of one interface object.

@@ -1,5 +1,7 @@
 #include "riverbite/Game.h"
 
+#include "content/Content.h"
+#include "content/Sounds.h"
 #include "riverbite/GameComponents.h"
 
 namespace rb {
@@ -15,6 +17,7 @@ Game::Game(GameSetup setup)
     : assets_(setup.assets),
       config_(GameConfig::load(setup.assets / "config.json")),
       settings_(settingsFile(setup.dataDirectory)) {
+    content::install();
     registerComponents(registry_);
     ads_ = std::make_unique<CheckedAds>(setup.ads != nullptr ? *setup.ads : shippedAds_,
                                         config_.adUnitId);
@@ -30,6 +33,8 @@ Game::Game(GameSetup setup)
 }
 
 Game::~Game() = default;
+
+const SoundBank& Game::sounds() const { return content::gameSounds(); }
 
 void Game::start() { engine_->loadSceneNow(0); }
 

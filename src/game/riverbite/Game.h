@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "audio/SoundBank.h"
 #include "core/ComponentRegistry.h"
 #include "core/Engine.h"
 #include "services/Ads.h"
+#include "services/CheckedAds.h"
 #include "services/Links.h"
 #include "services/LoggedAds.h"
 #include "services/SettingsStore.h"
@@ -33,6 +35,8 @@ public:
 
     Engine& engine() { return *engine_; }
     SettingsStore& settings() { return settings_; }
+    // The game's sounds and the events that sound them, for the host's SoundSystem.
+    const SoundBank& sounds() const;
 
     // Loads the menu, as the program does at start.
     void start();

@@ -1,8 +1,8 @@
-// The desktop window. The mouse is touch 0 (held left button = finger down), each finger of a
-// touch screen is a touch of its own, and the keys the game knows are passed on by name. All
-// positions are in drawable pixels, which on a high-density screen are more than the window's
-// points. Losing focus or pressing Escape pauses a level being played, as a phone pauses a game
-// that goes to the background.
+// The desktop window. Its events go to the game through HostInput, which holds the rules the
+// browser page shares (the mouse is touch 0, fingers are touches of their own, keys by name,
+// losing focus or pressing Escape pauses a level being played, as a phone pauses a game that
+// goes to the background). All positions are in drawable pixels, which on a high-density screen
+// are more than the window's points.
 #include "desktop/DesktopHost.h"
 
 #include <GLES3/gl3.h>
@@ -10,10 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,36 +19,13 @@
 #include "audio/openal/OpenAlDevice.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 
 namespace rb {
 namespace {
-
-constexpr int kMouseTouch = 0;
-
-struct KeyName {
-    SDL_Keycode key;
-    const char* name;
-};
-
-// The keys the game reads, by the names it reads them by.
-constexpr std::array<KeyName, 11> kKeys = {
-    KeyName{SDLK_UP, "Up"},         KeyName{SDLK_DOWN, "Down"},
-    KeyName{SDLK_LEFT, "Left"},     KeyName{SDLK_RIGHT, "Right"},
-    KeyName{SDLK_w, "W"},           KeyName{SDLK_a, "A"},
-    KeyName{SDLK_s, "S"},           KeyName{SDLK_d, "D"},
-    KeyName{SDLK_SPACE, "Space"},   KeyName{SDLK_LSHIFT, "LeftShift"},
-    KeyName{SDLK_ESCAPE, "Escape"},
-};
-
-const char* keyName(SDL_Keycode key) {
-    for (const KeyName& entry : kKeys) {
-        if (entry.key == key) return entry.name;
-    }
-    return nullptr;
-}
 
 bool isSet(const char* variable) {
     const char* value = std::getenv(variable);
@@ -171,7 +146,7 @@ private:
 // Turns the window's events into the game's input, and notices the player leaving.
 class EventPump {
 public:
-    EventPump(Window& window, Engine& engine) : window_(window), engine_(engine) {}
+    EventPump(Window& window, Engine& engine) : window_(window), input_(engine) {}
 
     // Handles every waiting event. False once the window has been closed.
     bool pump() {
@@ -182,9 +157,15 @@ public:
         return true;
     }
 
+    void resized() {
+        int widthPx = 0;
+        int heightPx = 0;
+        window_.drawableSize(widthPx, heightPx);
+        input_.screenResized(widthPx, heightPx);
+    }
+
 private:
     bool handle(const SDL_Event& event) {
-        Input& input = engine_.input();
         switch (event.type) {
             case SDL_QUIT:
                 return false;
@@ -192,43 +173,33 @@ private:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    leave();
+                    input_.leave();
                 }
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    mouseHeld_ = true;
-                    touch(kMouseTouch, TouchPhase::Down, points(event.button.x, event.button.y));
-                }
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    input_.mouseDown(pixels(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
-                    mouseHeld_ = false;
-                    touch(kMouseTouch, TouchPhase::Up, points(event.button.x, event.button.y));
-                }
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    input_.mouseUp(pixels(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION: {
                 const Vec2 scale = window_.pixelsPerPoint();
-                input.addPointerMotion({event.motion.xrel * scale.x, event.motion.yrel * scale.y});
-                if (mouseHeld_)
-                    touch(kMouseTouch, TouchPhase::Move, points(event.motion.x, event.motion.y));
+                input_.mouseMove(pixels(event.motion.x, event.motion.y),
+                                 {event.motion.xrel * scale.x, event.motion.yrel * scale.y});
                 break;
             }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
-                finger(event.tfinger);
+                finger(event.type, event.tfinger);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (const char* name = keyName(event.key.keysym.sym)) {
-                    const bool down = event.type == SDL_KEYDOWN;
-                    input.setKey(name, down);
-                    if (down && event.key.repeat == 0 && event.key.keysym.sym == SDLK_ESCAPE) {
-                        pauseLevelIfPlaying(engine_);
-                    }
-                }
+                input_.key(gameKeyFromDesktop(SDL_GetKeyName(event.key.keysym.sym)),
+                           event.type == SDL_KEYDOWN, event.key.repeat != 0);
                 break;
             default:
                 break;
@@ -236,80 +207,30 @@ private:
         return true;
     }
 
-    Vec2 points(int x, int y) const {
+    // Window points to drawable pixels.
+    Vec2 pixels(int x, int y) const {
         const Vec2 scale = window_.pixelsPerPoint();
         return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y};
     }
 
-    void touch(int id, TouchPhase phase, Vec2 pixels) {
-        engine_.input().pushTouch(TouchEvent{.id = id, .phase = phase, .position = pixels});
-    }
-
-    // Fingers get small touch ids of their own from 1 up, reused once lifted.
-    void finger(const SDL_TouchFingerEvent& event) {
+    // A finger's position comes as a fraction of the window.
+    void finger(Uint32 type, const SDL_TouchFingerEvent& event) {
         int widthPx = 0;
         int heightPx = 0;
         window_.drawableSize(widthPx, heightPx);
-        const Vec2 pixels{event.x * static_cast<float>(widthPx),
-                          event.y * static_cast<float>(heightPx)};
-        const auto key = std::make_pair(event.touchId, event.fingerId);
-        auto known = fingers_.find(key);
-        if (event.type == SDL_FINGERDOWN) {
-            if (known != fingers_.end()) return;
-            int id = kMouseTouch + 1;
-            while (isFingerId(id)) ++id;
-            fingers_[key] = id;
-            touch(id, TouchPhase::Down, pixels);
-            return;
+        const Vec2 at{event.x * static_cast<float>(widthPx),
+                      event.y * static_cast<float>(heightPx)};
+        if (type == SDL_FINGERDOWN) {
+            input_.fingerDown(event.touchId, event.fingerId, at);
+        } else if (type == SDL_FINGERMOTION) {
+            input_.fingerMove(event.touchId, event.fingerId, at);
+        } else {
+            input_.fingerUp(event.touchId, event.fingerId, at);
         }
-        if (known == fingers_.end()) return;
-        if (event.type == SDL_FINGERMOTION) {
-            touch(known->second, TouchPhase::Move, pixels);
-            return;
-        }
-        touch(known->second, TouchPhase::Up, pixels);
-        fingers_.erase(known);
-    }
-
-    bool isFingerId(int id) const {
-        for (const auto& [key, known] : fingers_) {
-            if (known == id) return true;
-        }
-        return false;
-    }
-
-    void resized() {
-        int widthPx = 0;
-        int heightPx = 0;
-        window_.drawableSize(widthPx, heightPx);
-        engine_.input().setScreenSize(widthPx, heightPx);
-    }
-
-    // Keys and fingers held when the window loses focus are never seen released, so they are
-    // released here; then a level being played pauses.
-    void leave() {
-        Input& input = engine_.input();
-        for (const KeyName& entry : kKeys) input.setKey(entry.name, false);
-        if (mouseHeld_) {
-            mouseHeld_ = false;
-            touch(kMouseTouch, TouchPhase::Up, lastMouse());
-        }
-        for (const auto& [key, id] : fingers_) touch(id, TouchPhase::Up, Vec2(0.0f));
-        fingers_.clear();
-        pauseLevelIfPlaying(engine_);
-    }
-
-    Vec2 lastMouse() const {
-        int x = 0;
-        int y = 0;
-        SDL_GetMouseState(&x, &y);
-        return points(x, y);
     }
 
     Window& window_;
-    Engine& engine_;
-    bool mouseHeld_ = false;
-    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+    HostInput input_;
 };
 
 }  // namespace
@@ -336,13 +257,12 @@ int runDesktop(const DesktopOptions& options) {
         if (options.scene != 0) engine.loadSceneNow(options.scene);
 
         OpenAlDevice device;
-        SoundSystem sound(&device);
+        SoundSystem sound(&device, game.sounds());
         EventPump events(window, engine);
 
+        events.resized();
         int widthPx = 0;
         int heightPx = 0;
-        window.drawableSize(widthPx, heightPx);
-        engine.input().setScreenSize(widthPx, heightPx);
 
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         const Uint64 started = SDL_GetPerformanceCounter();

@@ -1,6 +1,6 @@
 // The scenario runner: plays the real game headless from JSON commands, one per line, and
 // answers each with one JSON line, {"ok":true,"value":...} or {"ok":false,"error":"..."}.
-// docs/scenario-runner.md lists the commands.
+// docs/scenario-runner.md lists the commands; Runner.cpp keeps them in one table.
 #pragma once
 
 #include <iosfwd>
@@ -9,8 +9,6 @@
 namespace rb {
 
 class Game;
-class GameObject;
-class Component;
 
 class Runner {
 public:
@@ -23,12 +21,6 @@ public:
     int run(std::istream& in, std::ostream& out);
 
 private:
-    nlohmann::json dispatch(const nlohmann::json& command);
-    void runFrames(int count, float dt);
-    GameObject& object(const nlohmann::json& command) const;
-    Component& component(const nlohmann::json& command) const;
-    nlohmann::json inspect(const GameObject& object) const;
-
     Game& game_;
 };
 

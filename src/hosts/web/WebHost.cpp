@@ -11,9 +11,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "audio/openal/OpenAlDevice.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
@@ -86,43 +85,18 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDirectory = "/data";
-constexpr int kMouseTouch = 0;
-
-struct KeyName {
-    const char* code;  // KeyboardEvent.code: the key's place, whatever the keyboard layout
-    const char* name;
-};
-
-// The keys the game reads, by the names it reads them by.
-constexpr std::array<KeyName, 11> kKeys = {
-    KeyName{"ArrowUp", "Up"},     KeyName{"ArrowDown", "Down"},
-    KeyName{"ArrowLeft", "Left"}, KeyName{"ArrowRight", "Right"},
-    KeyName{"KeyW", "W"},         KeyName{"KeyA", "A"},
-    KeyName{"KeyS", "S"},         KeyName{"KeyD", "D"},
-    KeyName{"Space", "Space"},    KeyName{"ShiftLeft", "LeftShift"},
-    KeyName{"Escape", "Escape"},
-};
-
-const char* keyName(const char* code) {
-    for (const KeyName& entry : kKeys) {
-        if (std::strcmp(entry.code, code) == 0) return entry.name;
-    }
-    return nullptr;
-}
-
 // Everything the running page holds.
 struct WebGame {
     Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
     OpenAlDevice device;
-    SoundSystem sound{&device};
+    SoundSystem sound{&device, game.sounds()};
     Runner runner{game};
+    HostInput input{game.engine()};
     std::unique_ptr<Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     double previousMs = 0.0;
     int widthPx = 1;
     int heightPx = 1;
-    bool mouseHeld = false;
-    std::map<long, int> fingers;  // the browser's touch identifiers to the game's touch ids
     std::map<std::string, int> savedSettings;
     std::string answer;  // the last command's answer, kept alive for the caller
 };
@@ -132,10 +106,6 @@ std::unique_ptr<WebGame> web;
 Vec2 pagePixels(double cssX, double cssY) {
     const double ratio = emscripten_get_device_pixel_ratio();
     return {static_cast<float>(cssX * ratio), static_cast<float>(cssY * ratio)};
-}
-
-void touch(int id, TouchPhase phase, Vec2 pixels) {
-    web->game.engine().input().pushTouch(TouchEvent{.id = id, .phase = phase, .position = pixels});
 }
 
 // The drawing buffer follows the canvas's size on screen, in device pixels.
@@ -151,81 +121,43 @@ void fitCanvas() {
         web->widthPx = widthPx;
         web->heightPx = heightPx;
     }
-    web->game.engine().input().setScreenSize(widthPx, heightPx);
+    web->input.screenResized(widthPx, heightPx);
 }
 
-// Keys and fingers held while the page goes away are never seen released; release them, then
-// pause a level that is being played.
-void leave() {
-    Input& input = web->game.engine().input();
-    for (const KeyName& entry : kKeys) input.setKey(entry.name, false);
-    if (web->mouseHeld) {
-        web->mouseHeld = false;
-        touch(kMouseTouch, TouchPhase::Up, Vec2(0.0f));
-    }
-    for (const auto& [identifier, id] : web->fingers) touch(id, TouchPhase::Up, Vec2(0.0f));
-    web->fingers.clear();
-    pauseLevelIfPlaying(web->game.engine());
-}
-
-// Fingers get small touch ids of their own from 1 up, reused once lifted.
-int freeFingerId() {
-    int id = kMouseTouch + 1;
-    for (auto it = web->fingers.begin(); it != web->fingers.end();) {
-        if (it->second == id) {
-            ++id;
-            it = web->fingers.begin();
-        } else {
-            ++it;
-        }
-    }
-    return id;
-}
-
+// The page has one touch screen: its touches are told apart by their identifiers alone.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (!point.isChanged) continue;
-        const Vec2 pixels = pagePixels(point.targetX, point.targetY);
-        const auto known = web->fingers.find(point.identifier);
+        const Vec2 at = pagePixels(point.targetX, point.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (known != web->fingers.end()) continue;
-            const int id = freeFingerId();
-            web->fingers[point.identifier] = id;
-            touch(id, TouchPhase::Down, pixels);
-        } else if (known != web->fingers.end()) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                touch(known->second, TouchPhase::Move, pixels);
-            } else {
-                touch(known->second, TouchPhase::Up, pixels);
-                web->fingers.erase(known);
-                resumeSound();
-            }
+            web->input.fingerDown(0, point.identifier, at);
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            web->input.fingerMove(0, point.identifier, at);
+        } else {
+            web->input.fingerUp(0, point.identifier, at);
+            resumeSound();
         }
     }
     return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
-    const Vec2 pixels = pagePixels(event->targetX, event->targetY);
-    Input& input = web->game.engine().input();
+    const Vec2 at = pagePixels(event->targetX, event->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (event->button != 0) return EM_FALSE;
-            web->mouseHeld = true;
-            touch(kMouseTouch, TouchPhase::Down, pixels);
+            web->input.mouseDown(at);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            input.addPointerMotion(pagePixels(event->movementX, event->movementY));
-            if (web->mouseHeld) touch(kMouseTouch, TouchPhase::Move, pixels);
+            web->input.mouseMove(at, pagePixels(event->movementX, event->movementY));
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (event->button == 0) web->input.mouseUp(at);
+            resumeSound();
+            return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSELEAVE:
-            if (web->mouseHeld && (type == EMSCRIPTEN_EVENT_MOUSELEAVE || event->button == 0)) {
-                web->mouseHeld = false;
-                touch(kMouseTouch, TouchPhase::Up, pixels);
-            }
-            if (type == EMSCRIPTEN_EVENT_MOUSEUP) resumeSound();
+            web->input.mouseUp(at);  // a button let go of outside the canvas is never seen
             return EM_TRUE;
         default:
             return EM_FALSE;
@@ -233,24 +165,21 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
-    const char* name = keyName(event->code);
+    const char* name = gameKeyFromBrowser(event->code);
     if (name == nullptr) return EM_FALSE;  // the browser keeps its own keys
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    web->game.engine().input().setKey(name, down);
+    web->input.key(name, down, event->repeat != 0);
     if (down) resumeSound();
-    if (down && !event->repeat && std::strcmp(name, "Escape") == 0) {
-        pauseLevelIfPlaying(web->game.engine());
-    }
     return EM_TRUE;  // arrows and space do not scroll the page
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (event->hidden) leave();
+    if (event->hidden) web->input.leave();
     return EM_FALSE;
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-    leave();
+    web->input.leave();
     return EM_FALSE;
 }
 

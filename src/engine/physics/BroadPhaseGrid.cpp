@@ -1,0 +1,84 @@
+#include "physics/BroadPhaseGrid.h"
+
+#include <cmath>
+
+namespace rb {
+namespace {
+
+// A box spanning more cells than this (a wide water volume) is paired with every other box
+// instead of being entered into each cell.
+constexpr std::int64_t kMaxCellsPerBox = 64;
+constexpr float kMaxCellCoordinate = 1 << 20;
+
+}  // namespace
+
+std::int32_t BroadPhaseGrid::cellOf(float coordinate) const {
+    const float cell = std::floor(coordinate * inverseCell_);
+    return static_cast<std::int32_t>(std::clamp(cell, -kMaxCellCoordinate, kMaxCellCoordinate));
+}
+
+std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t z) const {
+    return ((static_cast<std::uint32_t>(x) * 73856093u) ^
+            (static_cast<std::uint32_t>(z) * 19349663u)) &
+           mask_;
+}
+
+void BroadPhaseGrid::start(std::uint32_t count, float widthSum) {
+    count_ = count;
+    items_.clear();
+    wide_.clear();
+    isWide_.assign(count, 0);
+    built_ = true;
+    if (count > 0) {
+        cellSize_ = std::clamp(2.0f * widthSum / static_cast<float>(count), 0.5f, 64.0f);
+        inverseCell_ = 1.0f / cellSize_;
+    }
+}
+
+void BroadPhaseGrid::insert(std::uint32_t index, const Aabb& box) {
+    const std::int32_t x0 = cellOf(box.min.x);
+    const std::int32_t x1 = cellOf(box.max.x);
+    const std::int32_t z0 = cellOf(box.min.z);
+    const std::int32_t z1 = cellOf(box.max.z);
+    const std::int64_t cells = (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1);
+    if (cells > kMaxCellsPerBox) {
+        isWide_[index] = 1;
+        wide_.push_back(index);
+        return;
+    }
+    for (std::int32_t x = x0; x <= x1; ++x) {
+        for (std::int32_t z = z0; z <= z1; ++z) items_.push_back({x, z, index});
+    }
+}
+
+void BroadPhaseGrid::sortIntoBuckets() {
+    if (count_ == 0) {
+        mask_ = 0;
+        bucketStart_.assign(2, 0);
+        sorted_.clear();
+        return;
+    }
+    std::uint32_t buckets = 64;
+    while (buckets < items_.size()) buckets *= 2;
+    mask_ = buckets - 1;
+    bucketStart_.assign(buckets + 1, 0);
+    for (const Item& item : items_) ++bucketStart_[bucketOf(item.cellX, item.cellZ) + 1];
+    for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    sorted_.resize(items_.size());
+    // Counting sort into buckets; bucketStart_ is used as the fill cursor, then restored.
+    for (const Item& item : items_) {
+        sorted_[bucketStart_[bucketOf(item.cellX, item.cellZ)]++] = item;
+    }
+    for (std::uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
+    bucketStart_[0] = 0;
+}
+
+void BroadPhaseGrid::beginVisit() {
+    if (visited_.size() < count_) visited_.resize(count_, 0);
+    if (++visitStamp_ == 0) {  // wrapped: forget old stamps
+        std::fill(visited_.begin(), visited_.end(), 0);
+        visitStamp_ = 1;
+    }
+}
+
+}  // namespace rb

@@ -1,0 +1,20 @@
+// Builds a whole frame (Frame.h): the world's draw list through the scene's main camera, then
+// the interface's.
+#pragma once
+
+#include "render/Frame.h"
+#include "render/WorldDrawListBuilder.h"
+
+namespace rb {
+
+class Scene;
+
+class FrameBuilder {
+public:
+    void build(const Scene& scene, int widthPx, int heightPx, Frame& out);
+
+private:
+    WorldDrawListBuilder world_;
+};
+
+}  // namespace rb

@@ -1,0 +1,100 @@
+// The OpenGL ES 3.0 renderer, also WebGL2 in the browser: it submits the frame that
+// FrameBuilder puts together (Frame.h). Meshes go to the GPU the first time they are drawn and
+// textures are painted the first time a material names them. Every mesh draws instanced: a
+// still mesh shared by many objects (trees, rocks) in one call, a posed model with its part
+// matrices as a uniform array. Its shaders are in render/gl/shaders (GlShaders.h).
+//
+// Hosts make one with makeGlRenderer() (Renderer.h) once their GL context is current.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/FrameBuilder.h"
+#include "render/Renderer.h"
+
+namespace rb {
+
+class Font;
+
+class GlRenderer : public Renderer {
+public:
+    // A linked shader program and the uniform locations asked of it so far.
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> uniforms;
+        int poseLoaded = -2;  // which pose the parts uniform holds now (-1 rest)
+
+        GLint at(const std::string& name) {
+            const auto it = uniforms.find(name);
+            if (it != uniforms.end()) return it->second;
+            const GLint location = glGetUniformLocation(id, name.c_str());
+            uniforms.emplace(name, location);
+            return location;
+        }
+    };
+
+    // A mesh on the GPU: its vertex array and buffers.
+    struct GpuMesh {
+        GLuint vao = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLsizei indexCount = 0;
+        bool fromLibrary = true;
+        std::uint64_t lastFrame = 0;
+    };
+
+    ~GlRenderer() override;
+
+    bool init() override;
+
+    void drawFrame(const Scene& scene, int widthPx, int heightPx) override;
+
+    RenderStats stats() const override { return stats_; }
+
+    std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) override;
+
+private:
+    void release(GpuMesh& mesh);
+    void releaseUnusedMeshes();
+
+    GpuMesh& mesh(const MeshHandle& handle);
+
+    GLuint texture(const std::string& name);
+
+    void bindTexture(int unit, const std::string& name);
+
+    void setLighting(Program& p);
+
+    void setMaterial(Program& p, const Material& m, const char* texture, const char* uvTransform,
+                     const char* tint, int unit);
+
+    void setPose(Program& p, int pose);
+
+    Program& programFor(ShaderKind kind);
+
+    void drawWorld();
+
+    void drawInterface();
+
+    Program lit_, terrain_, water_, sky_, ui_;
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::string, GLuint> textures_;
+    std::set<std::string> warned_;
+    const Font* font_ = nullptr;
+    FrameBuilder builder_;
+    Frame frame_;
+    RenderStats stats_;
+    std::uint64_t frameNumber_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,18 @@
+// The GL renderer's shaders, GLSL ES 3.00 (WebGL2), each a file of its own in
+// render/gl/shaders that the build embeds as text. The world's fragment shaders are bodies:
+// the renderer puts the version line and the shared lighting (kLighting) before them.
+#pragma once
+
+namespace rb::glsl {
+
+extern const char* const kWorldVertex;      // every mesh: instanced, its parts posed
+extern const char* const kLighting;         // sun, sky and ground light, and fog
+extern const char* const kLitFragment;      // meshes
+extern const char* const kTerrainFragment;  // the land
+extern const char* const kWaterFragment;    // the water
+extern const char* const kSkyVertex;        // one triangle over the whole screen
+extern const char* const kSkyFragment;
+extern const char* const kInterfaceVertex;  // the interface, in pixels
+extern const char* const kInterfaceFragment;
+
+}  // namespace rb::glsl

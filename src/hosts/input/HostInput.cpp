@@ -1,0 +1,123 @@
+#include "input/HostInput.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/Engine.h"
+#include "input/HostRules.h"
+
+namespace rb {
+namespace {
+
+constexpr std::array<HostKey, 11> kKeys = {{
+    {"Up", "Up", "ArrowUp"},
+    {"Down", "Down", "ArrowDown"},
+    {"Left", "Left", "ArrowLeft"},
+    {"Right", "Right", "ArrowRight"},
+    {"W", "W", "KeyW"},
+    {"A", "A", "KeyA"},
+    {"S", "S", "KeyS"},
+    {"D", "D", "KeyD"},
+    {"Space", "Space", "Space"},
+    {"LeftShift", "Left Shift", "ShiftLeft"},
+    {"Escape", "Escape", "Escape"},
+}};
+
+template <typename Column>
+const char* gameKey(const char* hostName, Column column) {
+    if (hostName == nullptr) return nullptr;
+    for (const HostKey& key : kKeys) {
+        if (std::strcmp(key.*column, hostName) == 0) return key.game;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const HostKey> hostKeys() { return kKeys; }
+
+const char* gameKeyFromDesktop(const char* desktopName) {
+    return gameKey(desktopName, &HostKey::desktop);
+}
+
+const char* gameKeyFromBrowser(const char* browserCode) {
+    return gameKey(browserCode, &HostKey::browser);
+}
+
+HostInput::HostInput(Input& input, std::function<void()> pauseLevel)
+    : input_(input), pauseLevel_(std::move(pauseLevel)) {}
+
+HostInput::HostInput(Engine& engine)
+    : HostInput(engine.input(), [&engine] { pauseLevelIfPlaying(engine); }) {}
+
+void HostInput::screenResized(int widthPx, int heightPx) {
+    input_.setScreenSize(widthPx, heightPx);
+}
+
+void HostInput::key(const char* gameName, bool down, bool repeat) {
+    if (gameName == nullptr) return;
+    input_.setKey(gameName, down);
+    if (down && !repeat && std::strcmp(gameName, "Escape") == 0) pauseLevel_();
+}
+
+void HostInput::mouseDown(Vec2 at) {
+    mouseHeld_ = true;
+    touch(kMouseTouch, TouchPhase::Down, at);
+}
+
+void HostInput::mouseMove(Vec2 at, Vec2 moved) {
+    input_.addPointerMotion(moved);
+    if (mouseHeld_) touch(kMouseTouch, TouchPhase::Move, at);
+}
+
+void HostInput::mouseUp(Vec2 at) {
+    if (!mouseHeld_) return;
+    mouseHeld_ = false;
+    touch(kMouseTouch, TouchPhase::Up, at);
+}
+
+void HostInput::fingerDown(std::int64_t device, std::int64_t finger, Vec2 at) {
+    const FingerKey key{device, finger};
+    if (fingers_.count(key) != 0) return;
+    const int id = freeFingerId();
+    fingers_[key] = id;
+    touch(id, TouchPhase::Down, at);
+}
+
+void HostInput::fingerMove(std::int64_t device, std::int64_t finger, Vec2 at) {
+    const auto known = fingers_.find(FingerKey{device, finger});
+    if (known != fingers_.end()) touch(known->second, TouchPhase::Move, at);
+}
+
+void HostInput::fingerUp(std::int64_t device, std::int64_t finger, Vec2 at) {
+    const auto known = fingers_.find(FingerKey{device, finger});
+    if (known == fingers_.end()) return;
+    touch(known->second, TouchPhase::Up, at);
+    fingers_.erase(known);
+}
+
+void HostInput::leave() {
+    for (const HostKey& key : kKeys) input_.setKey(key.game, false);
+    mouseUp(kNowhere);
+    for (const auto& [key, id] : fingers_) touch(id, TouchPhase::Up, kNowhere);
+    fingers_.clear();
+    pauseLevel_();
+}
+
+void HostInput::touch(int id, TouchPhase phase, Vec2 at) {
+    input_.pushTouch(TouchEvent{.id = id, .phase = phase, .position = at});
+}
+
+int HostInput::freeFingerId() const {
+    const auto held = [this](int id) {
+        for (const auto& [key, known] : fingers_) {
+            if (known == id) return true;
+        }
+        return false;
+    };
+    int id = kMouseTouch + 1;
+    while (held(id)) ++id;
+    return id;
+}
+
+}  // namespace rb
