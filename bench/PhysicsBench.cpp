@@ -127,4 +127,31 @@ void BM_LineTest(benchmark::State& state) {
 }
 BENCHMARK(BM_LineTest)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000);
 
+// A pile of N rigid bodies stacked in one place, thirty frames of it settling: each body
+// touches only its neighbours above and below, so the cost should follow N, not N squared.
+// Compare /800 with /400 in one run (the goal is within 4 times).
+void BM_BodyPile(benchmark::State& state) {
+    rb::Engine& engine = rb::bench::benchGame().engine();
+    const int bodies = static_cast<int>(state.range(0));
+    std::string objects;
+    for (int i = 0; i < bodies; ++i) {
+        if (i > 0) objects += ",";
+        objects += R"({"name": "B)" + std::to_string(i) + R"(", "position": [0, )" +
+                   std::to_string(0.5f + 1.01f * static_cast<float>(i)) +
+                   R"(, 0], "components": [{"type": "Collider", "shape": "Box", "size": [1, 1, 1]},
+                       {"type": "RigidBody"}]})";
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "riverbite-pile-bench.json";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(file) << R"({"objects": [)" << objects << "]}";
+        engine.loadSceneFileNow(file.string());
+        state.ResumeTiming();
+        for (int frame = 0; frame < 30; ++frame) engine.runFrame(1.0f / 60.0f);
+    }
+    state.SetComplexityN(bodies);
+}
+BENCHMARK(BM_BodyPile)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
 }  // namespace

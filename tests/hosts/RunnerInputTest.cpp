@@ -47,6 +47,7 @@ TEST(RunnerInput, EveryBadLineIsAnsweredAndTheRunGoesOn) {
         {"not-an-object.txt", "a command is a JSON object"},
         {"tap-beyond-float.txt", "\"x\" must be a number from -1e+06 to 1e+06"},
         {"setflag-wraps.txt", "\"value\" must be a number from -1e+06 to 1e+06"},
+        {"screen-dpr-huge.txt", "\"dpr\" must be a number from 0.1 to 16"},
     };
     test::RunnerFixture game;
     game(R"({"do":"load","scene":3})");

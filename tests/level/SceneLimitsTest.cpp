@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/JsonFile.h"
 #include "core/SceneLoader.h"
@@ -100,19 +101,17 @@ TEST(DataFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
         std::filesystem::path file;
         const char* reason;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"/dev/zero", "not a regular file"},
-        {fifo, "not a regular file"},
         {folder, "not a regular file"},
         {big, "larger than 8 MB"},
         {folder / "missing.json", "cannot be read"},
     };
-    for (const Case& c : cases) {
-#ifdef __EMSCRIPTEN__
-        // The web build's in-memory file system takes a pipe for an ordinary file, and a page
-        // has no pipe to hand the game anyway.
-        if (c.file == fifo) continue;
+#ifndef __EMSCRIPTEN__
+    // Node's file layer under the web build makes no real pipes: mkfifo leaves a plain file.
+    cases.push_back({fifo, "not a regular file"});
 #endif
+    for (const Case& c : cases) {
         try {
             readDataFile(c.file);
             ADD_FAILURE() << c.file << ": read";

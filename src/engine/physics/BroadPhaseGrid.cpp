@@ -19,8 +19,9 @@ std::int32_t BroadPhaseGrid::cellOf(float coordinate) const {
     return static_cast<std::int32_t>(std::min(cell, kMaxCellCoordinate));
 }
 
-std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t z) const {
+std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
     return ((static_cast<std::uint32_t>(x) * 73856093u) ^
+            (static_cast<std::uint32_t>(y) * 83492791u) ^
             (static_cast<std::uint32_t>(z) * 19349663u)) &
            mask_;
 }
@@ -40,16 +41,21 @@ void BroadPhaseGrid::start(std::uint32_t count, float widthSum) {
 void BroadPhaseGrid::insert(std::uint32_t index, const Aabb& box) {
     const std::int32_t x0 = cellOf(box.min.x);
     const std::int32_t x1 = cellOf(box.max.x);
+    const std::int32_t y0 = cellOf(box.min.y);
+    const std::int32_t y1 = cellOf(box.max.y);
     const std::int32_t z0 = cellOf(box.min.z);
     const std::int32_t z1 = cellOf(box.max.z);
-    const std::int64_t cells = (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1);
+    const std::int64_t cells =
+        (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1) * (std::int64_t{z1} - z0 + 1);
     if (cells > kMaxCellsPerBox) {
         isWide_[index] = 1;
         wide_.push_back(index);
         return;
     }
     for (std::int32_t x = x0; x <= x1; ++x) {
-        for (std::int32_t z = z0; z <= z1; ++z) items_.push_back({x, z, index});
+        for (std::int32_t z = z0; z <= z1; ++z) {
+            for (std::int32_t y = y0; y <= y1; ++y) items_.push_back({x, y, z, index});
+        }
     }
 }
 
@@ -64,12 +70,13 @@ void BroadPhaseGrid::sortIntoBuckets() {
     while (buckets < items_.size()) buckets *= 2;
     mask_ = buckets - 1;
     bucketStart_.assign(buckets + 1, 0);
-    for (const Item& item : items_) ++bucketStart_[bucketOf(item.cellX, item.cellZ) + 1];
+    for (const Item& item : items_)
+        ++bucketStart_[bucketOf(item.cellX, item.cellY, item.cellZ) + 1];
     for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     sorted_.resize(items_.size());
     // Counting sort into buckets; bucketStart_ is used as the fill cursor, then restored.
     for (const Item& item : items_) {
-        sorted_[bucketStart_[bucketOf(item.cellX, item.cellZ)]++] = item;
+        sorted_[bucketStart_[bucketOf(item.cellX, item.cellY, item.cellZ)]++] = item;
     }
     for (std::uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;

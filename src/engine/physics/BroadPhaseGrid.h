@@ -1,7 +1,8 @@
 // The physics' broad phase: which colliders may touch, found without testing every pair. Boxes
-// are entered into the cells of a uniform grid over the ground plane (x and z) that they cover,
-// and the cells hashed into buckets, so building the grid and finding the pairs cost about
-// linearly in the number of boxes. A box too wide for the cells (a water volume) is kept aside
+// are entered into the cells of a uniform grid in all three directions that they cover, and the
+// cells hashed into buckets, so building the grid and finding the pairs cost about linearly in
+// the number of boxes, and a stack of bodies costs as its touching neighbours do rather than as
+// every pair of the stack. A box too wide for the cells (a water volume) is kept aside
 // and paired with every other box instead.
 #pragma once
 
@@ -40,6 +41,7 @@ public:
 private:
     struct Item {
         std::int32_t cellX = 0;
+        std::int32_t cellY = 0;
         std::int32_t cellZ = 0;
         std::uint32_t box = 0;
     };
@@ -48,7 +50,7 @@ private:
     void insert(std::uint32_t index, const Aabb& box);
     void sortIntoBuckets();
     std::int32_t cellOf(float coordinate) const;
-    std::uint32_t bucketOf(std::int32_t x, std::int32_t z) const;
+    std::uint32_t bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const;
     void beginVisit();
 
     std::uint32_t count_ = 0;
@@ -94,19 +96,24 @@ void BroadPhaseGrid::forEachNear(const Aabb& box, Offer&& offer) {
     };
     const std::int32_t x0 = cellOf(box.min.x);
     const std::int32_t x1 = cellOf(box.max.x);
+    const std::int32_t y0 = cellOf(box.min.y);
+    const std::int32_t y1 = cellOf(box.max.y);
     const std::int32_t z0 = cellOf(box.min.z);
     const std::int32_t z1 = cellOf(box.max.z);
-    const std::int64_t cells = (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1);
+    const std::int64_t cells =
+        (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1) * (std::int64_t{z1} - z0 + 1);
     if (cells > kMaxCellsPerQuery) {
         for (std::uint32_t i = 0; i < count_; ++i) once(i);
         return;
     }
     for (std::int32_t x = x0; x <= x1; ++x) {
         for (std::int32_t z = z0; z <= z1; ++z) {
-            const std::uint32_t bucket = bucketOf(x, z);
-            for (std::uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
-                const Item& item = sorted_[k];
-                if (item.cellX == x && item.cellZ == z) once(item.box);
+            for (std::int32_t y = y0; y <= y1; ++y) {
+                const std::uint32_t bucket = bucketOf(x, y, z);
+                for (std::uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
+                    const Item& item = sorted_[k];
+                    if (item.cellX == x && item.cellY == y && item.cellZ == z) once(item.box);
+                }
             }
         }
     }
@@ -119,17 +126,21 @@ void BroadPhaseGrid::forEachPair(BoxOf&& boxOf, Pair&& pair) const {
     const std::uint32_t count = static_cast<std::uint32_t>(sorted_.size());
     for (std::uint32_t begin = 0; begin < count;) {
         const Item& head = sorted_[begin];
-        const std::uint32_t end = bucketStart_[bucketOf(head.cellX, head.cellZ) + 1];
+        const std::uint32_t end = bucketStart_[bucketOf(head.cellX, head.cellY, head.cellZ) + 1];
         for (std::uint32_t i = begin; i < end; ++i) {
             const Item& first = sorted_[i];
             for (std::uint32_t j = i + 1; j < end; ++j) {
                 const Item& second = sorted_[j];
-                if (first.cellX != second.cellX || first.cellZ != second.cellZ) continue;
+                if (first.cellX != second.cellX || first.cellY != second.cellY ||
+                    first.cellZ != second.cellZ) {
+                    continue;
+                }
                 // A pair shares every cell its boxes' overlap covers; it is offered only in the
                 // cell holding the overlap's lowest corner.
                 const Aabb& ba = boxOf(first.box);
                 const Aabb& bb = boxOf(second.box);
                 if (cellOf(std::max(ba.min.x, bb.min.x)) != first.cellX ||
+                    cellOf(std::max(ba.min.y, bb.min.y)) != first.cellY ||
                     cellOf(std::max(ba.min.z, bb.min.z)) != first.cellZ) {
                     continue;
                 }

@@ -315,12 +315,9 @@ Json position(Game& game, const Json& command) { return vec3(object(game, comman
 // out) and "insets" ({"left", "top", "right", "bottom"} in device pixels, none when left out).
 void setScreenShape(Input& input, const Json& command) {
     float dpr = 1.0f;
-    if (command.contains("dpr")) {
-        if (!command["dpr"].is_number() || command["dpr"].get<float>() <= 0.0f) {
-            throw CommandError("\"dpr\" must be a number above 0");
-        }
-        dpr = command["dpr"].get<float>();
-    }
+    // A phone's density is 1 to about 4; anything outside a generous range is a mistake.
+    if (command.contains("dpr"))
+        dpr = static_cast<float>(numberArgument(command["dpr"], "dpr", 0.1, 16.0));
     SafeInsets insets;
     if (command.contains("insets")) {
         const Json& given = command["insets"];
@@ -332,11 +329,9 @@ void setScreenShape(Input& input, const Json& command) {
             {"bottom", &SafeInsets::bottom}};
         for (const auto& [name, edge] : edges) {
             if (!given.contains(name)) continue;
-            if (!given[name].is_number() || given[name].get<float>() < 0.0f) {
-                throw CommandError(std::string("\"insets.") + name +
-                                   "\" must be a number of pixels");
-            }
-            insets.*edge = given[name].get<float>();
+            const std::string key = std::string("insets.") + name;
+            insets.*edge = static_cast<float>(
+                numberArgument(given[name], key.c_str(), 0.0, double{kMaxScreenPixels}));
         }
     }
     input.setDensity(dpr);
