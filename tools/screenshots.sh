@@ -15,8 +15,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-${root}/build/native}"
-game="${build}/src/hosts/riverbite"
-[[ -x "${game}" ]] || game="${build}/riverbite"
+game="${build}/riverbite"
 shots="${root}/tools/shots"
 out="${root}/docs/screenshots"
 
