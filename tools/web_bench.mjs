@@ -6,14 +6,11 @@
 //     their ratio, and the world's scale at each.
 //
 //   node tools/web_bench.mjs [WEB_DIR]     (default build/web/web)
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serveFolder } from '../tests/browser/staticServer.mjs';
-
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+import { launchChromium } from '../tests/browser/chromium.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web', 'web'));
@@ -21,9 +18,7 @@ const viewport = { width: 844, height: 390 };
 const startRuns = 5;
 
 const server = await serveFolder(webDir);
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+const browser = await launchChromium();
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);

@@ -9,21 +9,18 @@
 //   node --test tests/browser/layout.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { serveFolder } from './staticServer.mjs';
+import { chromiumPath, launchChromium } from './chromium.mjs';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const webDir = path.resolve(process.env.RIVERBITE_WEB_DIR || path.join(root, 'build', 'web', 'web'));
 const shotDir = path.resolve(process.env.RIVERBITE_SHOT_DIR || path.join(root, 'build', 'web', 'browser-shots'));
 const keptShotDir = process.env.RIVERBITE_LAYOUT_SHOTS ? path.resolve(process.env.RIVERBITE_LAYOUT_SHOTS) : null;
-const chromiumPath = process.env.RIVERBITE_CHROMIUM || '/usr/bin/chromium';
 
 // Each viewport both ways. The 390 x 844 phone has a notch and a home indicator.
 const viewports = [
@@ -46,9 +43,7 @@ before(async () => {
     fs.mkdirSync(shotDir, { recursive: true });
     if (keptShotDir) fs.mkdirSync(keptShotDir, { recursive: true });
     server = await serveFolder(webDir);
-    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+    browser = await launchChromium();
 });
 
 after(async () => {

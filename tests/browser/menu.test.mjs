@@ -12,20 +12,17 @@
 // downloads a browser.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { serveFolder } from './staticServer.mjs';
+import { chromiumPath, launchChromium } from './chromium.mjs';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const webDir = path.resolve(process.env.RIVERBITE_WEB_DIR || path.join(root, 'build', 'web', 'web'));
 const shotDir = path.resolve(process.env.RIVERBITE_SHOT_DIR || path.join(root, 'build', 'web', 'browser-shots'));
-const chromiumPath = process.env.RIVERBITE_CHROMIUM || '/usr/bin/chromium';
 
 // A landscape phone: 800 x 400 CSS pixels at twice the density.
 const phone = { width: 800, height: 400 };
@@ -44,15 +41,7 @@ before(async () => {
     assert.ok(fs.existsSync(chromiumPath), `no browser at ${chromiumPath}: run scripts/setup`);
     fs.mkdirSync(shotDir, { recursive: true });
     server = await serveFolder(webDir);
-    const args = [
-        // WebGL2 on the CPU: this machine has no GPU, a phone has one.
-        '--use-angle=swiftshader',
-        '--enable-unsafe-swiftshader',
-        '--ignore-gpu-blocklist',
-    ];
-    // Chromium's sandbox refuses to start as root (CI runs as root); elsewhere keep it.
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+    browser = await launchChromium();
     context = await browser.newContext({
         viewport: phone,
         deviceScaleFactor: density,

@@ -9,19 +9,16 @@
 // touch events through the DevTools protocol (Input.dispatchTouchEvent).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { serveFolder } from './staticServer.mjs';
+import { launchChromium } from './chromium.mjs';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const webDir = path.resolve(process.env.RIVERBITE_WEB_DIR || path.join(root, 'build', 'web', 'web'));
-const chromiumPath = process.env.RIVERBITE_CHROMIUM || '/usr/bin/chromium';
 
 const portrait = { width: 390, height: 844 };
 const notice = "progress can't be saved in this browser";
@@ -34,9 +31,7 @@ before(async () => {
         assert.ok(fs.existsSync(path.join(webDir, file)), `${file} is missing from ${webDir}: build riverbite_web_page first`);
     }
     server = await serveFolder(webDir);
-    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+    browser = await launchChromium();
 });
 
 after(async () => {

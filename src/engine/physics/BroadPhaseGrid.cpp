@@ -19,6 +19,11 @@ std::int32_t BroadPhaseGrid::cellOf(float coordinate) const {
     return static_cast<std::int32_t>(std::min(cell, kMaxCellCoordinate));
 }
 
+BroadPhaseGrid::CellRange BroadPhaseGrid::cellsOf(const Aabb& box) const {
+    return {cellOf(box.min.x), cellOf(box.max.x), cellOf(box.min.y),
+            cellOf(box.max.y), cellOf(box.min.z), cellOf(box.max.z)};
+}
+
 std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
     return ((static_cast<std::uint32_t>(x) * 73856093u) ^
             (static_cast<std::uint32_t>(y) * 83492791u) ^
@@ -39,22 +44,15 @@ void BroadPhaseGrid::start(std::uint32_t count, float widthSum) {
 }
 
 void BroadPhaseGrid::insert(std::uint32_t index, const Aabb& box) {
-    const std::int32_t x0 = cellOf(box.min.x);
-    const std::int32_t x1 = cellOf(box.max.x);
-    const std::int32_t y0 = cellOf(box.min.y);
-    const std::int32_t y1 = cellOf(box.max.y);
-    const std::int32_t z0 = cellOf(box.min.z);
-    const std::int32_t z1 = cellOf(box.max.z);
-    const std::int64_t cells =
-        (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1) * (std::int64_t{z1} - z0 + 1);
-    if (cells > kMaxCellsPerBox) {
+    const CellRange r = cellsOf(box);
+    if (r.count() > kMaxCellsPerBox) {
         isWide_[index] = 1;
         wide_.push_back(index);
         return;
     }
-    for (std::int32_t x = x0; x <= x1; ++x) {
-        for (std::int32_t z = z0; z <= z1; ++z) {
-            for (std::int32_t y = y0; y <= y1; ++y) items_.push_back({x, y, z, index});
+    for (std::int32_t x = r.x0; x <= r.x1; ++x) {
+        for (std::int32_t z = r.z0; z <= r.z1; ++z) {
+            for (std::int32_t y = r.y0; y <= r.y1; ++y) items_.push_back({x, y, z, index});
         }
     }
 }

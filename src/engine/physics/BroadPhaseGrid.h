@@ -39,6 +39,15 @@ public:
     void forEachPair(BoxOf&& boxOf, Pair&& pair) const;
 
 private:
+    // The cells a box covers, from its lowest to its highest corner.
+    struct CellRange {
+        std::int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
+        std::int64_t count() const {
+            return (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1) *
+                   (std::int64_t{z1} - z0 + 1);
+        }
+    };
+
     struct Item {
         std::int32_t cellX = 0;
         std::int32_t cellY = 0;
@@ -50,6 +59,7 @@ private:
     void insert(std::uint32_t index, const Aabb& box);
     void sortIntoBuckets();
     std::int32_t cellOf(float coordinate) const;
+    CellRange cellsOf(const Aabb& box) const;
     std::uint32_t bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const;
     void beginVisit();
 
@@ -94,21 +104,14 @@ void BroadPhaseGrid::forEachNear(const Aabb& box, Offer&& offer) {
         visited_[index] = visitStamp_;
         offer(index);
     };
-    const std::int32_t x0 = cellOf(box.min.x);
-    const std::int32_t x1 = cellOf(box.max.x);
-    const std::int32_t y0 = cellOf(box.min.y);
-    const std::int32_t y1 = cellOf(box.max.y);
-    const std::int32_t z0 = cellOf(box.min.z);
-    const std::int32_t z1 = cellOf(box.max.z);
-    const std::int64_t cells =
-        (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1) * (std::int64_t{z1} - z0 + 1);
-    if (cells > kMaxCellsPerQuery) {
+    const CellRange r = cellsOf(box);
+    if (r.count() > kMaxCellsPerQuery) {
         for (std::uint32_t i = 0; i < count_; ++i) once(i);
         return;
     }
-    for (std::int32_t x = x0; x <= x1; ++x) {
-        for (std::int32_t z = z0; z <= z1; ++z) {
-            for (std::int32_t y = y0; y <= y1; ++y) {
+    for (std::int32_t x = r.x0; x <= r.x1; ++x) {
+        for (std::int32_t z = r.z0; z <= r.z1; ++z) {
+            for (std::int32_t y = r.y0; y <= r.y1; ++y) {
                 const std::uint32_t bucket = bucketOf(x, y, z);
                 for (std::uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
                     const Item& item = sorted_[k];
