@@ -118,6 +118,65 @@ TEST_F(GlRendererTest, InterfaceDrawsOnTopAndAHiddenPanelDrawsNothing) {
     EXPECT_EQ(renderer_->stats().uiDrawCalls, 0);
 }
 
+// Below full scale the world is drawn into a picture of its own and stretched over the screen,
+// and so it is at any scale on a screen with no depth buffer (a browser on a dense screen). Either
+// way the picture must land on the host's own framebuffer, nearer things must hide farther ones
+// whichever is drawn first, and the interface must be on top.
+TEST(GlRendererScreens, TheWorldLandsOnTheHostsScreenAtAnyScaleWithOrWithoutItsDepthBuffer) {
+    struct Case {
+        const char* name;
+        float worldScale;
+        bool screenDepth;
+    };
+    const Case cases[] = {
+        {"full scale", 1.0f, true},
+        {"half scale", 0.5f, true},
+        {"full scale, no depth on screen", 1.0f, false},
+        {"a third, no depth on screen", 0.33f, false},
+    };
+    const std::string nearSquare = square("CrocodileSkin", 0.0f);
+    const std::string farSquare = R"(, {"name": "Far", "position": [0, 0, 6], "scale": [6, 6, 6],
+        "components": [{"type": "MeshRenderer", "mesh": "quad", "material": "HumanBlack"}]})";
+    const std::string strip = R"(, {"name": "Strip", "components": [{"type": "Panel"}],
+        "children": [{"name": "Green", "components": [{"type": "UiRect", "anchorMin": [0, 0],
+        "anchorMax": [0.1, 1]}, {"type": "Sprite", "colour": "#00ff00"}]}]})";
+    for (const Case& c : cases) {
+        for (const bool nearFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (nearFirst ? ", near first" : ", far first"));
+            OffscreenGl gl;
+            if (!gl.open(kW, kH, c.screenDepth))
+                GTEST_SKIP() << "no OpenGL ES 3 context: " << gl.error();
+            const std::unique_ptr<Renderer> renderer = makeGlRenderer();
+            ASSERT_TRUE(renderer->init());
+            renderer->setWorldScale(c.worldScale);
+            test::EngineFixture fixture;
+            const Scene& scene = fixture.loadSceneText(
+                R"({"objects": [{"name": "Eye", "tag": "MainCamera",
+                "components": [{"type": "Camera", "fieldOfViewDeg": 60}]})" +
+                (nearFirst ? nearSquare + farSquare : farSquare + nearSquare) + strip + "]}");
+            GLint screen = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+            renderer->drawFrame(scene, kW, kH);
+            // Read the host's framebuffer, whichever the renderer left bound.
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+            const std::vector<std::uint8_t> pixels = renderer->readPixels(kW, kH);
+            const auto at = [&pixels](float x, float y) {
+                const std::size_t i = (static_cast<std::size_t>(y * (kH - 1)) * kW +
+                                       static_cast<std::size_t>(x * (kW - 1))) *
+                                      4;
+                return Rgb{pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f};
+            };
+            const Rgb middle = at(0.5f, 0.5f);
+            EXPECT_GT(middle.r, middle.b + 0.1f);  // the near square's brown skin
+            const Rgb sky = at(0.5f, 0.02f);
+            EXPECT_GT(sky.b, sky.r + 0.3f);
+            const Rgb left = at(0.03f, 0.5f);
+            EXPECT_GT(left.g, 0.9f);
+            EXPECT_LT(left.r, 0.1f);
+        }
+    }
+}
+
 TEST_F(GlRendererTest, CountsWhatTheNullRendererCounts) {
     fixture_.engine().loadSceneNow(12);
     fixture_.frames(10);

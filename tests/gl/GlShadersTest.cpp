@@ -21,6 +21,8 @@ TEST(GlShaders, WholeProgramsStartWithTheVersionLineAndBodiesHaveNone) {
         {"sky.vert", glsl::kSkyVertex, true},
         {"interface.vert", glsl::kInterfaceVertex, true},
         {"interface.frag", glsl::kInterfaceFragment, true},
+        {"stretch.vert", glsl::kStretchVertex, true},
+        {"stretch.frag", glsl::kStretchFragment, true},
         {"lighting.glsl", glsl::kLighting, false},
         {"lit.frag", glsl::kLitFragment, false},
         {"terrain.frag", glsl::kTerrainFragment, false},

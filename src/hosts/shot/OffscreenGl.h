@@ -1,7 +1,8 @@
 // An OpenGL ES 3.0 context with nothing on screen, for the screenshot mode and the GL
 // benchmarks: a hidden SDL window (SDL's offscreen video driver unless SDL_VIDEODRIVER says
 // otherwise, so no display is needed) and a framebuffer of exactly the size asked for, bound
-// for drawing and reading.
+// for drawing and reading; with a depth buffer unless asked for one without (as a browser gives
+// a dense screen).
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -18,7 +19,7 @@ public:
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;
 
-    bool open(int width, int height) {
+    bool open(int width, int height, bool depth = true) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("no video: ");
         sdl_ = true;
@@ -39,10 +40,12 @@ public:
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   renderbuffers_[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  renderbuffers_[1]);
+        if (depth) {
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      renderbuffers_[1]);
+        }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             error_ = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                      " framebuffer";

@@ -458,12 +458,14 @@ bool makeContext() {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
-    attributes.depth = EM_TRUE;
-    attributes.stencil = EM_TRUE;
-    // Multisampling a dense screen costs more than it gives: there the world is drawn into a
-    // smaller picture of its own anyway, and the interface smooths its own edges.
+    // A dense screen has the world drawn into a smaller picture of its own, with its own depth
+    // buffer, so the screen needs none; and multisampling it costs more than it gives, as the
+    // interface smooths its own edges. Nothing in the game draws with a stencil.
     const double pixels = static_cast<double>(web->widthPx) * static_cast<double>(web->heightPx);
-    attributes.antialias = pixels <= kWorldPixelBudget ? EM_TRUE : EM_FALSE;
+    const bool dense = pixels > kWorldPixelBudget;
+    attributes.depth = dense ? EM_FALSE : EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = dense ? EM_FALSE : EM_TRUE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

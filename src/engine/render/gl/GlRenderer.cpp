@@ -84,9 +84,19 @@ bool GlRenderer::init() {
         !link(terrain_, world, fragmentSource(kTerrainFragment), "terrain") ||
         !link(water_, world, fragmentSource(kWaterFragment), "water") ||
         !link(sky_, kSkyVertex, fragmentSource(kSkyFragment), "sky") ||
-        !link(ui_, kInterfaceVertex, kInterfaceFragment, "interface")) {
+        !link(ui_, kInterfaceVertex, kInterfaceFragment, "interface") ||
+        !link(stretch_, kStretchVertex, kStretchFragment, "stretch")) {
         return false;
     }
+    // The screen is whatever framebuffer the host has bound (the window's own, or an offscreen
+    // one of the screenshot mode and the tests). A browser on a dense screen gives it no depth
+    // buffer, as the world is drawn into a picture of its own there.
+    GLint screen = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
+    screenFramebuffer_ = static_cast<GLuint>(screen);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    screenHasDepth_ = depthBits > 0;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &uiVao_);
@@ -122,8 +132,9 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     ++frameNumber_;
     const Lighting& light = frame_.world.light;
     // Below full scale the world is drawn into a smaller picture of its own and stretched over
-    // the screen; the interface is then drawn at the screen's own resolution on top.
-    const bool scaled = worldScale_ < 0.999f && frame_.world.hasCamera;
+    // the screen; the interface is then drawn at the screen's own resolution on top. A screen
+    // with no depth buffer has the world drawn that way at any scale.
+    const bool scaled = (worldScale_ < 0.999f || !screenHasDepth_) && frame_.world.hasCamera;
     const int worldWidth = scaled ? std::max(1, static_cast<int>(widthPx * worldScale_)) : widthPx;
     const int worldHeight =
         scaled ? std::max(1, static_cast<int>(heightPx * worldScale_)) : heightPx;
@@ -135,7 +146,7 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame_.world.hasCamera) drawWorld();
     if (scaled) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
         glViewport(0, 0, widthPx, heightPx);
         stretchWorld();
     }
@@ -424,29 +435,19 @@ void GlRenderer::releaseWorldTarget() {
     target_ = WorldTarget{};
 }
 
-// The world's picture over the whole screen, smoothly stretched, through the interface's own
-// shader as one textured quad (GL's rows run bottom up, the screen's top down).
+// The world's picture over the whole screen, smoothly stretched. On a dense screen this touches
+// every pixel of it each frame, so it is one triangle through a shader that does nothing but
+// sample: through the interface's shader it cost nearly twice as much.
 void GlRenderer::stretchWorld() {
-    const float w = static_cast<float>(frame_.widthPx);
-    const float h = static_cast<float>(frame_.heightPx);
-    const std::array<UiVertex, 4> corners = {
-        UiVertex{Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f)}, UiVertex{Vec2(w, 0.0f), Vec2(1.0f, 1.0f)},
-        UiVertex{Vec2(w, h), Vec2(1.0f, 0.0f)}, UiVertex{Vec2(0.0f, h), Vec2(0.0f, 0.0f)}};
-    const std::array<std::uint32_t, 6> indices = {0, 1, 2, 0, 2, 3};
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(ui_.id);
-    glUniform2f(ui_.at("uScreen"), w, h);
-    glUniform1i(ui_.at("uTexture"), 0);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices.data(), GL_STREAM_DRAW);
+    glUseProgram(stretch_.id);
+    glUniform1i(stretch_.at("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.colour);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 

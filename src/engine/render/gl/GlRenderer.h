@@ -95,8 +95,10 @@ private:
         int width = 0, height = 0;
     };
 
-    Program lit_, terrain_, water_, sky_, ui_;
+    Program lit_, terrain_, water_, sky_, ui_, stretch_;
     WorldTarget target_;
+    GLuint screenFramebuffer_ = 0;  // the host's, bound when the renderer started
+    bool screenHasDepth_ = true;
     float worldScale_ = 1.0f;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;

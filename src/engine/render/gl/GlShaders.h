@@ -14,5 +14,7 @@ extern const char* const kSkyVertex;        // one triangle over the whole scree
 extern const char* const kSkyFragment;
 extern const char* const kInterfaceVertex;  // the interface, in pixels
 extern const char* const kInterfaceFragment;
+extern const char* const kStretchVertex;  // the world's smaller picture over the whole screen
+extern const char* const kStretchFragment;
 
 }  // namespace rb::glsl
