@@ -421,6 +421,8 @@ float worldScale(WebGame& w, double frameMs) {
 void startSound(void*) {
     markStartUp("soundStart");
     web->sound = std::make_unique<SoundSystem>(&web->device, web->game.sounds());
+    // The music is made a part a frame and starts once it is whole, rather than in one frame.
+    web->sound->spreadLayeredClips(true);
 }
 
 void frame() {
