@@ -348,7 +348,8 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     emscripten_webgl_make_context_current(web->context);
     std::unique_ptr<Renderer> renderer = makeGlRenderer();
     if (renderer->init()) {
-        renderer->setTexturesPerFrame(1);
+        // Back from the background, the level's textures are all painted in the first frame:
+        // one pause rather than white patches that fill in one by one.
         web->renderer = std::move(renderer);
         web->lostContexts++;
     } else {
