@@ -1,7 +1,9 @@
 // Measures the browser game in headless Chromium (software WebGL) and prints the figures
 // docs/performance.md quotes:
 //   start-up: the moment the WebAssembly was instantiated, the first frame (the consent screen),
-//     their ratio, and the longest main-thread task from navigation to that frame;
+//     their ratio, the longest main-thread task from navigation to that frame, and the moments
+//     the page marks on the way (Module.riverbiteTimes), each page load in a fresh context
+//     (nothing cached);
 //   resolution: level 12's mean frame time on an 844 x 390 phone at device pixel ratio 1 and 3,
 //     their ratio, and the world's scale at each.
 //
@@ -41,9 +43,11 @@ async function startUp() {
         const times = Module.riverbiteTimes;
         const before = window.longTasks.filter(([start]) => start < times.firstFrame);
         return {
+            times: { ...times },
             wasmInstantiated: times.wasmInstantiated,
             firstFrame: times.firstFrame,
             longestTask: Math.max(0, ...before.map(([, duration]) => duration)),
+            longTasks: before,
         };
     });
     await context.close();
@@ -71,6 +75,22 @@ async function levelFrameMs(density) {
     return measured;
 }
 
+// A freshly started browser launches its graphics process with the first WebGL context any
+// page asks for: about half a second on this machine, on a blank page just the same. A phone's
+// browser has it running already, so a blank page makes the browser's first context before the
+// game is measured.
+{
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const ms = await page.evaluate(() => {
+        const start = performance.now();
+        document.createElement('canvas').getContext('webgl2');
+        return performance.now() - start;
+    });
+    console.log(`the browser's first WebGL context (a blank page): ${ms.toFixed(0)} ms`);
+    await context.close();
+}
+
 const starts = [];
 for (let i = 0; i < startRuns; ++i) starts.push(await startUp());
 const ratios = starts.map((s) => s.firstFrame / s.wasmInstantiated);
@@ -80,6 +100,14 @@ console.log(`  wasm instantiated ${median(starts.map((s) => s.wasmInstantiated))
     `ratio ${median(ratios).toFixed(2)} (per load: ${ratios.map((r) => r.toFixed(2)).join(' ')})`);
 console.log(`  longest main-thread task before the first frame: ${median(starts.map((s) => s.longestTask)).toFixed(0)} ms ` +
     `(per load: ${starts.map((s) => s.longestTask.toFixed(0)).join(' ')})`);
+
+// Where the time before the first frame went: each moment the page marks, in the order of a
+// start, as the median over the loads.
+const moments = Object.keys(starts[0].times).sort((a, b) => starts[0].times[a] - starts[0].times[b]);
+console.log('  moments (median ms): ' +
+    moments.map((name) => `${name} ${median(starts.map((s) => s.times[name] ?? NaN)).toFixed(0)}`).join(', '));
+console.log('  long tasks of the first load (start ms + duration): ' +
+    starts[0].longTasks.map(([start, duration]) => `${start.toFixed(0)}+${duration.toFixed(0)}`).join(' '));
 
 const one = await levelFrameMs(1);
 const three = await levelFrameMs(3);

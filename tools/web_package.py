@@ -3,8 +3,10 @@
 
     web_package.py assets SOURCE_ASSETS STAGED_ASSETS
         Copies the asset folder the page preloads, without what only the desktop's tests read
-        (assets/scenes/test), and with the interface font cut down to the characters the game
-        draws (src/engine/render/FontCharacters.h): 12 KB instead of 709 KB.
+        (assets/scenes/test), with the interface font cut down to the characters the game draws
+        (src/engine/render/FontCharacters.h): 12 KB instead of 709 KB, and with the JSON files
+        written without indentation. The build then bakes the font's atlas beside it
+        (tools/bake_font).
 
     web_package.py page SOURCE_WEB_DIR OUT_DIR
         Beside the linked riverbite.{js,wasm,data}: writes the page (index.html, with the sizes
@@ -67,6 +69,12 @@ def stage_assets(source, staged):
     shutil.copytree(source, staged, ignore=shutil.ignore_patterns(FONT))
     shutil.rmtree(staged / "scenes" / "test", ignore_errors=True)
     cut_font(source / "fonts" / FONT, staged / "fonts" / FONT)
+    # The scenes and tables without their indentation: a third fewer characters for the phone
+    # to read through when it loads a scene (the menu's alone is 150 KB laid out for people).
+    for data in staged.rglob("*.json"):
+        text = json.dumps(json.loads(data.read_text(encoding="utf-8")), ensure_ascii=False,
+                          separators=(",", ":"))
+        data.write_text(text, encoding="utf-8")
 
 
 def png(size, pixel):

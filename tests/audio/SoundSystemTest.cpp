@@ -255,6 +255,24 @@ TEST_F(SoundSystemTest, ASourceWithAnUnknownClipStaysSilentWithOneWarning) {
         1);
 }
 
+// The browser makes the long music a layer a frame rather than in one long frame.
+TEST_F(SoundSystemTest, SpreadMusicWaitsSilentlyForItsLayersAndThenLoops) {
+    sound.spreadLayeredClips(true);
+    frame();
+    EXPECT_LT(sound.voiceOf(source("InterfaceCamera")), 0) << "no music before it is made";
+    EXPECT_EQ(device.live("crying").size(), 1u) << "a clip of one recipe is made on the spot";
+    int steps = 0;
+    while (sound.voiceOf(source("InterfaceCamera")) < 0 && steps < 20) {
+        ASSERT_TRUE(sound.prepareNextClip());
+        ++steps;
+        frame();
+    }
+    EXPECT_GT(steps, 1) << "made in more than one step";
+    EXPECT_LE(steps, 4) << "the awaited music comes before the clips nobody waits for";
+    EXPECT_TRUE(voiceOf("InterfaceCamera").loop);
+    EXPECT_EQ(device.live("music").size(), 1u);
+}
+
 TEST(SoundSystemWithoutDevice, TheGamePlaysOnSilentlyAfterOneWarning) {
     test::EngineFixture fixture;
     fixture.loadSceneText(kScene);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "core/Assets.h"
 #include "core/Scene.h"
 #include "render/Renderer.h"
+#include "render/TextureLibrary.h"
 #include "shot/OffscreenGl.h"
 #include "support/EngineFixture.h"
 #include "ui/Panel.h"
@@ -100,6 +102,30 @@ TEST_F(GlRendererTest, TheSharedSkinChangesEveryModelThatWearsIt) {
     skin.mainTexture = before;
     const Rgb middle = at(0.5f, 0.5f);
     EXPECT_GT(middle.b, middle.r + 0.1f);
+}
+
+// The browser allows no painting in its first frame and one texture a frame after that.
+TEST_F(GlRendererTest, PastTheAllowanceASkinShowsPlainUntilItsTurnAndTheRestArePaintedAhead) {
+    Scene& scene = load(square("CrocodileSkin", 0.0f));
+    renderer_->setTexturesPerFrame(0);
+    draw(scene);
+    const Rgb plain = at(0.5f, 0.5f);
+    EXPECT_LT(std::abs(plain.r - plain.b), 0.1f) << "the skin is not painted yet";
+    renderer_->setTexturesPerFrame(1);
+    draw(scene);
+    const Rgb painted = at(0.5f, 0.5f);
+    EXPECT_GT(painted.r, painted.b + 0.1f) << "its turn came: the brown skin";
+    // Frames that paint nothing they draw paint the library's other textures one by one, so
+    // a skin nobody has drawn yet is ready when, with no allowance left, it is first drawn.
+    for (std::size_t i = 0; i < textureNames().size(); ++i) draw(scene);
+    Material& skin = *fixture_.engine().assets().material("CrocodileSkin");
+    const TextureRef before = skin.mainTexture;
+    skin.mainTexture.name = "croc_blue";
+    renderer_->setTexturesPerFrame(0);
+    draw(scene);
+    skin.mainTexture = before;
+    const Rgb blue = at(0.5f, 0.5f);
+    EXPECT_GT(blue.b, blue.r + 0.1f);
 }
 
 TEST_F(GlRendererTest, InterfaceDrawsOnTopAndAHiddenPanelDrawsNothing) {

@@ -34,25 +34,58 @@ SoundSystem::SoundSystem(SoundDevice* device, const SoundBank& sounds) : sounds_
 }
 
 bool SoundSystem::prepareNextClip() {
-    if (unmade_.empty()) return false;
-    const std::string name = unmade_.back();
-    unmade_.pop_back();
-    clips_[name] = sounds_.make(name);
+    if (!making_) {
+        if (unmade_.empty()) return false;
+        // The clip a source waits for first, else the next one not made.
+        auto next = std::find_if(unmade_.begin(), unmade_.end(),
+                                 [this](const std::string& name) { return awaited_.count(name); });
+        if (next == unmade_.end()) next = std::prev(unmade_.end());
+        making_ = std::make_unique<SoundBank::Making>(sounds_.startMaking(*next));
+        unmade_.erase(next);
+    }
+    if (making_->step()) {
+        const std::string name = making_->name();
+        awaited_.erase(name);
+        clips_[name] = making_->take();
+        making_.reset();
+    }
     return true;
 }
 
-const SoundClip* SoundSystem::clip(const std::string& name) {
+const SoundClip* SoundSystem::clip(const std::string& name, bool* waiting) {
     const auto found = clips_.find(name);
     if (found != clips_.end()) return &found->second;
+    const bool inMaking = making_ != nullptr && making_->name() == name;
     const auto unmade = std::find(unmade_.begin(), unmade_.end(), name);
-    if (unmade != unmade_.end()) {
+    if (!inMaking && unmade == unmade_.end()) {
+        if (warnedClips_.insert(name).second) {
+            engineLog().warn("there is no sound called \"" + name + "\"; its sources stay silent");
+        }
+        return nullptr;
+    }
+    if (spreadLayered_ && (inMaking ? making_->layered() : sounds_.isLayered(name))) {
+        awaited_.insert(name);
+        if (waiting != nullptr) *waiting = true;
+        return nullptr;
+    }
+    if (inMaking) {
+        while (!making_->step()) {
+        }
+        clips_[name] = making_->take();
+        making_.reset();
+    } else {
         unmade_.erase(unmade);
-        return &(clips_[name] = sounds_.make(name));
+        clips_[name] = sounds_.make(name);
     }
-    if (warnedClips_.insert(name).second) {
-        engineLog().warn("there is no sound called \"" + name + "\"; its sources stay silent");
+    awaited_.erase(name);
+    return &clips_[name];
+}
+
+void SoundSystem::startVoice(const AudioSource& source, SourceVoice& voice) {
+    voice.waiting = false;
+    if (const SoundClip* sound = clip(source.clip, &voice.waiting)) {
+        voice.voice = device_->play(*sound, source.loop, gainOf(source));
     }
-    return nullptr;
 }
 
 void SoundSystem::stopAll() {
@@ -90,13 +123,12 @@ void SoundSystem::follow(const Scene& scene) {
         }
         if (known == sources_.end()) {
             SourceVoice voice{.clip = source->clip};
-            if (const SoundClip* sound = clip(source->clip)) {
-                voice.voice = device_->play(*sound, source->loop, gainOf(*source));
-            }
+            startVoice(*source, voice);
             sources_[source] = voice;
             continue;
         }
         SourceVoice& voice = known->second;
+        if (voice.waiting) startVoice(*source, voice);
         if (voice.voice < 0) continue;
         if (!source->loop && !device_->isPlaying(voice.voice)) {
             device_->stop(voice.voice);

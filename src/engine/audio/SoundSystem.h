@@ -11,6 +11,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,9 +33,15 @@ public:
     // bank must outlive the system.
     SoundSystem(SoundDevice* device, const SoundBank& sounds);
 
-    // Makes one clip that has not been made yet, so a host can spread the work over frames
-    // instead of holding up its start. Returns false once every clip is made.
+    // Makes one step of a clip that has not been made yet (a whole clip, or one layer of a
+    // layered one), so a host can spread the work over frames instead of holding up its start.
+    // A clip a source is waiting for comes first. Returns false once every clip is made.
     bool prepareNextClip();
+
+    // Off (the default), a clip is made on the spot when it is first needed. On, a layered clip
+    // (the long music) is never made on the spot: a source that needs it waits, silent, while
+    // prepareNextClip makes it a layer at a time, and starts once it is made.
+    void spreadLayeredClips(bool on) { spreadLayered_ = on; }
 
     // Whether sound reaches a device.
     bool audible() const { return device_ != nullptr; }
@@ -53,18 +60,26 @@ private:
         std::string clip;
         VoiceId voice = -1;
         bool finished = false;  // a clip played once has ended; it does not start again
+        bool waiting = false;   // for its clip to be made
     };
     struct AnimationSeen {
         int plays = 0;
     };
 
-    const SoundClip* clip(const std::string& name);
+    // The clip, made now if need be; null for an unknown name (one warning) or, while layered
+    // clips are spread, for one still being made (`waiting` is then set).
+    const SoundClip* clip(const std::string& name, bool* waiting = nullptr);
+    void startVoice(const AudioSource& source, SourceVoice& voice);
     void stopAll();
 
     const SoundBank& sounds_;
     SoundDevice* device_ = nullptr;
     std::map<std::string, SoundClip> clips_;
     std::vector<std::string> unmade_;  // clips not synthesised yet
+    // The clip being made a step at a time, and the clips sources wait for.
+    std::unique_ptr<SoundBank::Making> making_;
+    std::set<std::string> awaited_;
+    bool spreadLayered_ = false;
     std::set<std::string> warnedClips_;
     const Scene* scene_ = nullptr;
     std::map<const AudioSource*, SourceVoice> sources_;

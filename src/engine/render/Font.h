@@ -3,14 +3,20 @@
 // coverage keep the letters sharp from a phone's small labels to a desktop's big titles, and
 // give every label a dark outline that keeps it readable over a bright sky or water.
 //
+// Baking takes a tenth of a second on a phone, so the browser build bakes the atlas while it is
+// built (tools/bake_font) and ships it beside the font, as the same name ending in ".atlas";
+// when that file is there and reads back whole, the font is not baked at run time.
+//
 // layoutText places the glyphs of a label in its rectangle: lines broken between words at the
 // rectangle's width, aligned left, centre or right and top, middle or bottom.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Math.h"
@@ -30,9 +36,20 @@ struct Glyph {
 
 class Font {
 public:
-    // The font in `file`, loaded and baked on first use and kept; null (after one warning)
-    // when the file cannot be read.
+    // The font in `file`, loaded and baked on first use (or read from its baked atlas) and
+    // kept; null (after one warning) when the file cannot be read.
     static const Font* load(const std::filesystem::path& file);
+
+    // The font in `file` baked afresh, never kept; null when it cannot be read.
+    static std::unique_ptr<Font> bakeFile(const std::filesystem::path& file);
+
+    // The baked font as the bytes of an ".atlas" file, and back; fromAtlas gives null for bytes
+    // that are not a whole atlas of this build's kind (another baking size, cut short).
+    std::string atlasFile() const;
+    static std::unique_ptr<Font> fromAtlas(const std::string& bytes);
+
+    // Where the baked atlas of the font in `file` sits.
+    static std::filesystem::path atlasPath(const std::filesystem::path& file);
 
     // The atlas: white, with the distance in alpha (0.5 on the outline of a letter).
     const Image& atlas() const { return atlas_; }
@@ -49,19 +66,21 @@ public:
     static constexpr float kBakePx = 32.0f;
     static constexpr int kPaddingPx = 4;
 
-    ~Font();
+    ~Font() = default;
 
 private:
     Font() = default;
-    bool bake(std::vector<unsigned char> ttf);
+    bool bake(const std::string& ttf);
+    // The atlas as the renderer takes it: white, with the distances in alpha.
+    void setAtlas(int width, int height, const std::vector<std::uint8_t>& distances);
 
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
     Image atlas_;
     std::map<char32_t, Glyph> glyphs_;
     // Kerning between printable ASCII characters, looked up once when baking: text is mostly
-    // that, and the font's own tables are slow to search every frame.
+    // that, and the font's own tables are slow to search every frame. The few pairs with a sign
+    // in them that kern are in otherKerning_.
     std::vector<float> asciiKerning_;
+    std::map<std::pair<char32_t, char32_t>, float> otherKerning_;
     float ascent_ = 0.0f;
     float descent_ = 0.0f;
     float lineGap_ = 0.0f;

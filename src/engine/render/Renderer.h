@@ -34,6 +34,11 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // Starts the slowest part of init(), compiling the shaders, without waiting for it, so a
+    // host can do other work while the driver compiles; init() then finishes it. Calling init()
+    // alone does both. The GL context must be current.
+    virtual void prepare() {}
+
     // Prepares shaders, meshes and textures. The GL context must be current. Returns false,
     // after logging why, when the device cannot run the game's shaders.
     virtual bool init() = 0;
@@ -47,6 +52,12 @@ public:
     // 1); below 1 it is stretched over the screen, while the interface keeps the screen's full
     // resolution. Hosts lower it to hold their frame time on dense screens.
     virtual void setWorldScale(float scale) {}
+
+    // How many textures one frame may paint (-1, the default: all it draws with). A host that
+    // must never hold a frame up sets a small number: a texture drawn before its turn shows
+    // plain white (its material's colour) for that frame, and a frame that paints fewer than
+    // its allowance paints one of the textures still to come, so that all are ready soon.
+    virtual void setTexturesPerFrame(int count) {}
 
     // The last frame's pixels, RGBA, top row first; empty for a renderer without pixels.
     virtual std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) { return {}; }

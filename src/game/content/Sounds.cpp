@@ -28,12 +28,14 @@ double marimba(double t, double hz) {
 }
 
 // The river at dusk: a slow plucked melody over a soft bass, a hand drum, a shaker, running
-// water and now and then a bird. Ten seconds, looped.
-std::vector<double> music() {
-    constexpr double kStep = 0.3125;  // an eighth note at 96 beats a minute
-    constexpr int kSteps = 32;
-    Track track(kStep * kSteps, true);
+// water and now and then a bird. Ten seconds, looped. Each part is a layer of its own, so the
+// browser can make the music a part a frame (the clips are added up sample by sample).
+constexpr double kStep = 0.3125;  // an eighth note at 96 beats a minute
+constexpr int kSteps = 32;
+constexpr double kMusicSeconds = kStep * kSteps;
 
+std::vector<double> melody() {
+    Track track(kMusicSeconds, true);
     // A minor pentatonic; 0 is a rest.
     constexpr std::array<int, kSteps> kMelody = {69, 0, 72, 74, 76, 0,  74, 72,  //
                                                  67, 0, 69, 72, 74, 0,  72, 0,   //
@@ -45,7 +47,11 @@ std::vector<double> music() {
         const double hz = noteHz(note);
         track.add(step * kStep, 1.4, [hz](double t) { return 0.32 * marimba(t, hz); });
     }
+    return track.samples;
+}
 
+std::vector<double> bass() {
+    Track track(kMusicSeconds, true);
     // One bass note a bar: A, G, F, E.
     constexpr std::array<int, 4> kBass = {45, 43, 41, 40};
     for (int bar = 0; bar < 4; ++bar) {
@@ -56,7 +62,11 @@ std::vector<double> music() {
                    (std::sin(2.0 * kPi * hz * t) + 0.2 * std::sin(4.0 * kPi * hz * t));
         });
     }
+    return track.samples;
+}
 
+std::vector<double> percussion() {
+    Track track(kMusicSeconds, true);
     // A hand drum on the beat, its pitch dropping as the skin settles.
     for (int beat = 0; beat < kSteps / 2; ++beat) {
         const double level = beat % 4 == 0 ? 0.45 : 0.28;
@@ -65,7 +75,6 @@ std::vector<double> music() {
             return level * std::sin(2.0 * kPi * hz * t) * std::exp(-t * 14.0);
         });
     }
-
     // A shaker on the off-beats: bright noise in short bursts.
     Noise shakerNoise(0x5eed0001u);
     for (int beat = 0; beat < kSteps / 2; ++beat) {
@@ -74,7 +83,6 @@ std::vector<double> music() {
             return 0.10 * bright.process(shakerNoise.next()) * std::exp(-t * 45.0);
         });
     }
-
     // Birds: quick rising chirps, two or three at a time.
     constexpr std::array<double, 3> kBirdSeconds = {1.7, 5.9, 8.4};
     for (const double at : kBirdSeconds) {
@@ -85,30 +93,33 @@ std::vector<double> music() {
             });
         }
     }
+    return track.samples;
+}
 
-    // Running water: low, slowly swelling noise. It is made a little longer than the loop and
-    // its end is faded into its start, so the water has no seam either.
-    const std::size_t size = track.samples.size();
-    const std::size_t fade = static_cast<std::size_t>(0.5 * kRate);
+// Running water: low, slowly swelling noise. It is made a little longer than the loop and its
+// end is faded into its start, so the water has no seam either.
+std::vector<double> water() {
+    const auto size = static_cast<std::size_t>(kMusicSeconds * kRate);
+    const auto fade = static_cast<std::size_t>(0.5 * kRate);
     std::vector<double> water(size + fade);
     Noise waterNoise(0x5eed0002u);
     BandPass murmur(420.0, 0.7);
     BandPass ripple(1500.0, 2.0);
     for (std::size_t i = 0; i < water.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double swell = 0.75 + 0.25 * std::sin(2.0 * kPi * t / (kStep * kSteps / 2));
+        const double swell = 0.75 + 0.25 * std::sin(2.0 * kPi * t / (kMusicSeconds / 2));
         const double n = waterNoise.next();
         water[i] = swell * (0.09 * murmur.process(n) + 0.025 * ripple.process(n));
     }
+    std::vector<double> loop(size);
     for (std::size_t i = 0; i < size; ++i) {
-        double w = water[i];
+        loop[i] = water[i];
         if (i < fade) {
             const double mix = static_cast<double>(i) / static_cast<double>(fade);
-            w = water[i] * mix + water[size + i] * (1.0 - mix);
+            loop[i] = water[i] * mix + water[size + i] * (1.0 - mix);
         }
-        track.samples[i] += w;
     }
-    return track.samples;
+    return loop;
 }
 
 // A person wailing: three sobs on a falling "waah", a breath caught between them. The voice is
@@ -214,7 +225,8 @@ const SoundBank& gameSounds() {
         SoundBank b;
         // The game's sounds by the names its scenes give them, each at its loudest sample as
         // a share of full scale.
-        b.addClip("music", [] { return clipOf(music(), 0.55); });
+        b.addLayeredClip("music", {melody, bass, percussion, water},
+                         [](const std::vector<double>& sum) { return clipOf(sum, 0.55); });
         b.addClip("crying", [] { return clipOf(crying(), 0.60); });
         b.addClip("bite", [] { return clipOf(bite(), 0.90); });
         b.addClip("click", [] { return clipOf(click(), 0.45); });

@@ -55,6 +55,11 @@ EM_JS(void, firstFrameShown, (), {
     });
 });
 
+// Marks a moment of the start-up (milliseconds since navigation) for the start-up benchmark.
+EM_JS(void, markStartUp, (const char* step), {
+    if (Module.riverbiteTimes) Module.riverbiteTimes[UTF8ToString(step)] = performance.now();
+});
+
 // Writes the saved-data folder back to the browser's storage. Writes never overlap: a change
 // made while one is on its way is written once that one is done. A write that fails (storage
 // refused, quota full) tells the game, which says so once on screen, and is tried again every
@@ -343,6 +348,8 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     emscripten_webgl_make_context_current(web->context);
     std::unique_ptr<Renderer> renderer = makeGlRenderer();
     if (renderer->init()) {
+        // Back from the background, the level's textures are all painted in the first frame:
+        // one pause rather than white patches that fill in one by one.
         web->renderer = std::move(renderer);
         web->lostContexts++;
     } else {
@@ -412,6 +419,13 @@ float worldScale(WebGame& w, double frameMs) {
     return budgetScale * w.worldShare;
 }
 
+void startSound(void*) {
+    markStartUp("soundStart");
+    web->sound = std::make_unique<SoundSystem>(&web->device, web->game.sounds());
+    // The music is made a part a frame and starts once it is whole, rather than in one frame.
+    web->sound->spreadLayeredClips(true);
+}
+
 void frame() {
     WebGame& w = *web;
     const double nowMs = emscripten_get_now();
@@ -425,8 +439,9 @@ void frame() {
         pollGamepads();
         engine.runFrame(clampFrameSeconds(realSeconds));
         if (const int buzz = engine.input().takeVibration(); buzz > 0) vibrate(buzz);
-        // Sound starts from the second frame, and the clips not yet heard are made one a frame
-        // from then on, so the first picture is not held up by synthesising them.
+        // Sound starts once its device is open (a task of its own after the first frame), and
+        // the clips not yet heard are made one a frame from then on, so the first picture is
+        // not held up by opening the device or synthesising them.
         if (w.firstFrameShown && w.sound) {
             w.sound->follow(engine.scene());
             w.sound->prepareNextClip();
@@ -435,7 +450,9 @@ void frame() {
         holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
         if (!w.firstFrameShown && w.renderer) {
             w.firstFrameShown = true;
+            w.renderer->setTexturesPerFrame(1);
             firstFrameShown();
+            emscripten_async_call(startSound, nullptr, 0);
         }
     } catch (const std::exception& e) {
         engineLog().warn(std::string("a frame failed: ") + e.what());
@@ -469,6 +486,8 @@ bool makeContext() {
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer needs nothing beyond WebGL 2 itself; turning every extension on costs time.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     web->context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (web->context <= 0) return false;
     return emscripten_webgl_make_context_current(web->context) == EMSCRIPTEN_RESULT_SUCCESS;
@@ -476,9 +495,10 @@ bool makeContext() {
 
 // Start-up runs as a chain of short tasks, each handing over to the next through the page's
 // task queue, so the page stays responsive and the loading screen keeps being drawn between
-// them: the game, then the graphics (on a canvas already at its final size, so the context is
-// made once), then the menu scene, then the sound device, then the font's atlas, then the
-// frames.
+// them: the game, then the graphics (the context the page made while the game downloaded, on a
+// canvas already at its final size; the shaders start compiling), then the menu scene, then
+// the shaders checked and the font's atlas read, then the frames; after the first frame, the
+// sound device.
 bool storageWasReadable = true;
 
 void startFailed(const std::string& why) { showStatus(why.c_str()); }
@@ -503,18 +523,23 @@ void listen() {
 }
 
 void startFrames(void*) {
+    markStartUp("framesPrepare");
+    if (!web->renderer->init()) {
+        startFailed("This browser's graphics cannot draw the game.");
+        return;
+    }
     // The atlas is baked here rather than inside the first frame.
     interfaceFont(web->game.engine().scene());
     listen();
+    markStartUp("framesStart");
     emscripten_set_main_loop(frame, 0, EM_FALSE);
-}
-
-void startSound(void*) {
-    web->sound = std::make_unique<SoundSystem>(&web->device, web->game.sounds());
-    emscripten_async_call(startFrames, nullptr, 0);
+    // The first frame is drawn now rather than at the next animation frame, so the browser
+    // shows it at its next refresh instead of drawing it then.
+    frame();
 }
 
 void startMenu(void*) {
+    markStartUp("menuStart");
     try {
         web->game.start();
     } catch (const std::exception& e) {
@@ -523,24 +548,27 @@ void startMenu(void*) {
     }
     web->savedSettings = web->game.settings().values();
     if (!storageWasReadable) web->game.engine().notice().raise(kUnsavedNotice);
-    emscripten_async_call(startSound, nullptr, 0);
+    emscripten_async_call(startFrames, nullptr, 0);
 }
 
 void startGraphics(void*) {
+    markStartUp("graphicsStart");
     fitCanvas();
     if (!makeContext()) {
         startFailed("This browser cannot show the game: it has no WebGL 2.");
         return;
     }
+    // The shaders compile while the menu scene loads; startFrames waits for them.
     web->renderer = makeGlRenderer();
-    if (!web->renderer->init()) {
-        startFailed("This browser's graphics cannot draw the game.");
-        return;
-    }
+    web->renderer->prepare();
+    // The first picture is the consent screen, which all but hides the world: it paints no texture,
+    // and from then on each frame paints at most one, so no frame is held up by painting.
+    web->renderer->setTexturesPerFrame(0);
     emscripten_async_call(startMenu, nullptr, 0);
 }
 
 void start(bool storageReadable) {
+    markStartUp("gameStart");
     storageWasReadable = storageReadable;
     try {
         web = std::make_unique<WebGame>();
@@ -605,6 +633,7 @@ EMSCRIPTEN_KEEPALIVE int riverbite_restored_contexts() {
 }  // extern "C"
 
 int main() {
+    markStartUp("main");
     mountSavedData();
     return 0;
 }

@@ -21,43 +21,54 @@ std::string fragmentSource(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kLighting + body;
 }
 
-GLuint compile(GLenum kind, const std::string& source, const char* name) {
+// Compiling and linking only ask the driver; its answers are read when the program is checked.
+// A driver that works beside the game (a browser's graphics process) compiles meanwhile.
+GLuint startCompile(GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        engineLog().warn(std::string("renderer: the ") + name + " shader does not compile: " + log);
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-bool link(Program& program, const std::string& vertex, const std::string& fragment,
-          const char* name) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
-    if (vs == 0 || fs == 0) return false;
+void startLink(Program& program, const std::string& vertex, const std::string& fragment,
+               const char* name) {
+    program.name = name;
+    program.vertexShader = startCompile(GL_VERTEX_SHADER, vertex);
+    program.fragmentShader = startCompile(GL_FRAGMENT_SHADER, fragment);
     program.id = glCreateProgram();
-    glAttachShader(program.id, vs);
-    glAttachShader(program.id, fs);
+    glAttachShader(program.id, program.vertexShader);
+    glAttachShader(program.id, program.fragmentShader);
     glLinkProgram(program.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+}
+
+bool compiled(GLuint shader, const char* name) {
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return true;
+    char log[2048] = {0};
+    glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+    engineLog().warn(std::string("renderer: the ") + name + " shader does not compile: " + log);
+    return false;
+}
+
+// Waits for the driver's answer; the shaders go once the program is linked (or has failed).
+bool checkLink(Program& program) {
     GLint ok = GL_FALSE;
     glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        char log[2048] = {0};
-        glGetProgramInfoLog(program.id, sizeof(log) - 1, nullptr, log);
-        engineLog().warn(std::string("renderer: the ") + name + " shaders do not link: " + log);
-        return false;
+        if (compiled(program.vertexShader, program.name) &&
+            compiled(program.fragmentShader, program.name)) {
+            char log[2048] = {0};
+            glGetProgramInfoLog(program.id, sizeof(log) - 1, nullptr, log);
+            engineLog().warn(std::string("renderer: the ") + program.name +
+                             " shaders do not link: " + log);
+        }
     }
-    return true;
+    glDeleteShader(program.vertexShader);
+    glDeleteShader(program.fragmentShader);
+    program.vertexShader = program.fragmentShader = 0;
+    return ok == GL_TRUE;
 }
 
 void setVec3(Program& p, const char* name, const Vec3& v) {
@@ -78,16 +89,25 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, 0.1f, 1.0f); }
 
-bool GlRenderer::init() {
+void GlRenderer::prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     const std::string world(kWorldVertex);
-    if (!link(lit_, world, fragmentSource(kLitFragment), "lit") ||
-        !link(terrain_, world, fragmentSource(kTerrainFragment), "terrain") ||
-        !link(water_, world, fragmentSource(kWaterFragment), "water") ||
-        !link(sky_, kSkyVertex, fragmentSource(kSkyFragment), "sky") ||
-        !link(ui_, kInterfaceVertex, kInterfaceFragment, "interface") ||
-        !link(stretch_, kStretchVertex, kStretchFragment, "stretch")) {
-        return false;
+    startLink(lit_, world, fragmentSource(kLitFragment), "lit");
+    startLink(terrain_, world, fragmentSource(kTerrainFragment), "terrain");
+    startLink(water_, world, fragmentSource(kWaterFragment), "water");
+    startLink(sky_, kSkyVertex, fragmentSource(kSkyFragment), "sky");
+    startLink(ui_, kInterfaceVertex, kInterfaceFragment, "interface");
+    startLink(stretch_, kStretchVertex, kStretchFragment, "stretch");
+}
+
+bool GlRenderer::init() {
+    prepare();
+    bool linked = true;
+    for (Program* program : {&lit_, &terrain_, &water_, &sky_, &ui_, &stretch_}) {
+        linked = checkLink(*program) && linked;
     }
+    if (!linked) return false;
     // The screen is whatever framebuffer the host has bound (the window's own, or an offscreen
     // one of the screenshot mode and the tests). A browser on a dense screen gives it no depth
     // buffer, as the world is drawn into a picture of its own there.
@@ -130,6 +150,7 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     if (!ready_) return;
     font_ = interfaceFont(scene);
     ++frameNumber_;
+    texturesPaintedThisFrame_ = 0;
     const Lighting& light = frame_.world.light;
     // Below full scale the world is drawn into a smaller picture of its own and stretched over
     // the screen; the interface is then drawn at the screen's own resolution on top. A screen
@@ -152,6 +173,7 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     }
     drawInterface();
     releaseUnusedMeshes();
+    if (texturesPaintedThisFrame_ < texturesPerFrame_) paintAhead();
 }
 
 std::vector<std::uint8_t> GlRenderer::readPixels(int widthPx, int heightPx) {
@@ -235,6 +257,25 @@ GLuint GlRenderer::texture(const std::string& name) {
     const std::string& wanted = name.empty() ? std::string("white") : name;
     const auto it = textures_.find(wanted);
     if (it != textures_.end()) return it->second;
+    // Text always shows; a painted texture past this frame's allowance waits for a later one.
+    if (wanted != kFontTexture && wanted != "white") {
+        if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_)
+            return texture("white");
+        ++texturesPaintedThisFrame_;
+    }
+    return paintAndUpload(wanted);
+}
+
+void GlRenderer::paintAhead() {
+    for (const std::string& name : textureNames()) {
+        if (textures_.count(name) == 0) {
+            paintAndUpload(name);
+            return;
+        }
+    }
+}
+
+GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
     Image image;
     bool font = false;
     if (wanted == kFontTexture) {

@@ -1,6 +1,7 @@
 // The OpenGL ES 3.0 renderer, also WebGL2 in the browser: it submits the frame that
 // FrameBuilder puts together (Frame.h). Meshes go to the GPU the first time they are drawn and
-// textures are painted the first time a material names them. Every mesh draws instanced: a
+// textures are painted the first time a material names them (or ahead of that, one a frame,
+// when the host allows a frame only so many: setTexturesPerFrame). Every mesh draws instanced: a
 // still mesh shared by many objects (trees, rocks) in one call, a posed model with its part
 // matrices as a uniform array. Its shaders are in render/gl/shaders (GlShaders.h).
 //
@@ -27,6 +28,8 @@ public:
     // A linked shader program and the uniform locations asked of it so far.
     struct Program {
         GLuint id = 0;
+        const char* name = "";
+        GLuint vertexShader = 0, fragmentShader = 0;  // until the link is checked
         std::unordered_map<std::string, GLint> uniforms;
         int poseLoaded = -2;  // which pose the parts uniform holds now (-1 rest)
 
@@ -51,6 +54,7 @@ public:
 
     ~GlRenderer() override;
 
+    void prepare() override;
     bool init() override;
 
     void drawFrame(const Scene& scene, int widthPx, int heightPx) override;
@@ -58,6 +62,8 @@ public:
     RenderStats stats() const override { return stats_; }
 
     void setWorldScale(float scale) override;
+
+    void setTexturesPerFrame(int count) override { texturesPerFrame_ = count; }
 
     std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) override;
 
@@ -68,6 +74,9 @@ private:
     GpuMesh& mesh(const MeshHandle& handle);
 
     GLuint texture(const std::string& name);
+    GLuint paintAndUpload(const std::string& name);
+    // Paints the first of the library's textures not painted yet, if any.
+    void paintAhead();
 
     void bindTexture(int unit, const std::string& name);
 
@@ -105,12 +114,15 @@ private:
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GLuint> textures_;
+    int texturesPerFrame_ = -1;
+    int texturesPaintedThisFrame_ = 0;
     std::set<std::string> warned_;
     const Font* font_ = nullptr;
     FrameBuilder builder_;
     Frame frame_;
     RenderStats stats_;
     std::uint64_t frameNumber_ = 0;
+    bool prepared_ = false;
     bool ready_ = false;
 };
 
