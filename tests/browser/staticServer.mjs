@@ -2,7 +2,8 @@
 // address of the machine, for a phone on the same network), on a port the system picks unless
 // one is given, to GET and HEAD requests only. Paths never leave the folder. Where the build
 // wrote a brotli (.br) or gzip (.gz) copy beside a file and the browser takes that encoding,
-// the copy is sent, as a production server would.
+// the copy is sent, as a production server would; a copy older than its file is stale (the
+// file was rebuilt without the copies being written again) and the file itself is sent instead.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -19,8 +20,9 @@ const types = {
 
 const encodings = [['br', '.br'], ['gzip', '.gz']];
 
-// The file to send for `file` given the request's Accept-Encoding: [path, encoding or null].
-function pickEncoding(file, accepted, done) {
+// The file to send for `file` (last changed at `changedMs`) given the request's
+// Accept-Encoding: [path, encoding or null].
+function pickEncoding(file, changedMs, accepted, done) {
     const wanted = encodings.filter(([name]) => accepted.includes(name));
     const next = (i) => {
         if (i >= wanted.length) {
@@ -28,8 +30,11 @@ function pickEncoding(file, accepted, done) {
             return;
         }
         fs.stat(file + wanted[i][1], (error, stats) => {
-            if (!error && stats.isFile()) done(file + wanted[i][1], wanted[i][0]);
-            else next(i + 1);
+            if (!error && stats.isFile() && stats.mtimeMs >= changedMs) {
+                done(file + wanted[i][1], wanted[i][0]);
+            } else {
+                next(i + 1);
+            }
         });
     };
     next(0);
@@ -63,7 +68,7 @@ export function serveFolder(folder, options = {}) {
                 return;
             }
             const accepted = String(request.headers['accept-encoding'] || '');
-            pickEncoding(file, accepted, (sent, encoding) => {
+            pickEncoding(file, stats.mtimeMs, accepted, (sent, encoding) => {
                 fs.stat(sent, (sentError, sentStats) => {
                     if (sentError) {
                         response.writeHead(500).end();
