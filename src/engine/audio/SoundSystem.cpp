@@ -37,19 +37,23 @@ bool SoundSystem::prepareNextClip() {
     if (!making_) {
         if (unmade_.empty()) return false;
         // The clip a source waits for first, else the next one not made.
-        auto next = std::find_if(unmade_.begin(), unmade_.end(),
-                                 [this](const std::string& name) { return awaited_.count(name); });
+        auto next = std::find_if(unmade_.begin(), unmade_.end(), [this](const std::string& name) {
+            return std::any_of(sources_.begin(), sources_.end(), [&name](const auto& source) {
+                return source.second.waiting && source.second.clip == name;
+            });
+        });
         if (next == unmade_.end()) next = std::prev(unmade_.end());
         making_ = std::make_unique<SoundBank::Making>(sounds_.startMaking(*next));
         unmade_.erase(next);
     }
-    if (making_->step()) {
-        const std::string name = making_->name();
-        awaited_.erase(name);
-        clips_[name] = making_->take();
-        making_.reset();
-    }
+    if (making_->step()) keepMade();
     return true;
+}
+
+const SoundClip& SoundSystem::keepMade() {
+    SoundClip& kept = clips_[making_->name()] = making_->take();
+    making_.reset();
+    return kept;
 }
 
 const SoundClip* SoundSystem::clip(const std::string& name, bool* waiting) {
@@ -63,22 +67,17 @@ const SoundClip* SoundSystem::clip(const std::string& name, bool* waiting) {
         }
         return nullptr;
     }
-    if (spreadLayered_ && (inMaking ? making_->layered() : sounds_.isLayered(name))) {
-        awaited_.insert(name);
+    if (spreadLayered_ && sounds_.isLayered(name)) {
         if (waiting != nullptr) *waiting = true;
         return nullptr;
     }
-    if (inMaking) {
-        while (!making_->step()) {
-        }
-        clips_[name] = making_->take();
-        making_.reset();
-    } else {
+    if (!inMaking) {
         unmade_.erase(unmade);
-        clips_[name] = sounds_.make(name);
+        return &(clips_[name] = sounds_.make(name));
     }
-    awaited_.erase(name);
-    return &clips_[name];
+    while (!making_->step()) {
+    }
+    return &keepMade();
 }
 
 void SoundSystem::startVoice(const AudioSource& source, SourceVoice& voice) {

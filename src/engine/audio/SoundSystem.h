@@ -69,6 +69,8 @@ private:
     // The clip, made now if need be; null for an unknown name (one warning) or, while layered
     // clips are spread, for one still being made (`waiting` is then set).
     const SoundClip* clip(const std::string& name, bool* waiting = nullptr);
+    // Keeps the clip making_ has finished, and ends the making.
+    const SoundClip& keepMade();
     void startVoice(const AudioSource& source, SourceVoice& voice);
     void stopAll();
 
@@ -76,9 +78,8 @@ private:
     SoundDevice* device_ = nullptr;
     std::map<std::string, SoundClip> clips_;
     std::vector<std::string> unmade_;  // clips not synthesised yet
-    // The clip being made a step at a time, and the clips sources wait for.
+    // The clip being made a step at a time.
     std::unique_ptr<SoundBank::Making> making_;
-    std::set<std::string> awaited_;
     bool spreadLayered_ = false;
     std::set<std::string> warnedClips_;
     const Scene* scene_ = nullptr;

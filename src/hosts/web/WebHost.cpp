@@ -183,6 +183,13 @@ EM_JS(void, mountSavedData, (), {
     }
 });
 
+// The page makes the WebGL context, once, and chooses its depth, stencil and multisampling
+// (web/index.html, makeGraphicsContext): mostly while the game downloads, or now if the game
+// came first. Creating a context here then picks up that same one.
+EM_JS(void, makePageContext, (), {
+    if (typeof makeGraphicsContext === 'function') makeGraphicsContext();
+});
+
 // clang-format on
 
 namespace rb {
@@ -470,19 +477,12 @@ void frame() {
 }
 
 bool makeContext() {
+    makePageContext();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
-    // A dense screen has the world drawn into a smaller picture of its own, with its own depth
-    // buffer, so the screen needs none; and multisampling it costs more than it gives, as the
-    // interface smooths its own edges. Nothing in the game draws with a stencil.
-    const double pixels = static_cast<double>(web->widthPx) * static_cast<double>(web->heightPx);
-    const bool dense = pixels > kWorldPixelBudget;
-    attributes.depth = dense ? EM_FALSE : EM_TRUE;
-    attributes.stencil = EM_FALSE;
-    attributes.antialias = dense ? EM_FALSE : EM_TRUE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

@@ -267,12 +267,14 @@ GLuint GlRenderer::texture(const std::string& name) {
 }
 
 void GlRenderer::paintAhead() {
+    if (paintedAhead_) return;
     for (const std::string& name : textureNames()) {
         if (textures_.count(name) == 0) {
             paintAndUpload(name);
             return;
         }
     }
+    paintedAhead_ = true;  // the library is filled before the first frame; nothing more comes
 }
 
 GLuint GlRenderer::paintAndUpload(const std::string& wanted) {

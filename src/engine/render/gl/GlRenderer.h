@@ -116,6 +116,7 @@ private:
     std::unordered_map<std::string, GLuint> textures_;
     int texturesPerFrame_ = -1;
     int texturesPaintedThisFrame_ = 0;
+    bool paintedAhead_ = false;  // every library texture is on the GPU
     std::set<std::string> warned_;
     const Font* font_ = nullptr;
     FrameBuilder builder_;
