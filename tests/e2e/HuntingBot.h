@@ -142,10 +142,7 @@ public:
                 const double turn = turnTowardsDeg(p_.headingDeg("Crocodile"), croc, at);
                 steer(turn, flatDistance(croc, at));
                 if (style_.nitro && now - lastNitro >= 10.0 && flatDistance(croc, at) > 3.0) {
-                    p_.tap("NitroButton", "Nitro", 1);
-                    p_.letGoOfStick();
-                    p_.run().frames(1);
-                    p_.grabStick(0);
+                    p_.tapNitro();
                     speed_ = kNitroSpeed;
                     steer(turn, flatDistance(croc, at));
                     lastNitro = now;

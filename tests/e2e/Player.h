@@ -159,6 +159,15 @@ public:
     }
     bool holdingStick() const { return holding_; }
 
+    // Nitro with a second finger, as a player does mid-hunt; the stick is let go for that frame
+    // and taken again from its centre, so a push after it starts afresh.
+    void tapNitro() {
+        tap("NitroButton", "Nitro", 1);
+        letGoOfStick();
+        run_.frames(1);
+        grabStick(0);
+    }
+
     // One drag of the thumb: down on the stick, out to a push, held there, and up again.
     void dragStick(StickPush push, double holdSeconds) {
         grabStick(0);

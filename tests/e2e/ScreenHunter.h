@@ -126,10 +126,7 @@ public:
                 const StickPush push = stickPushTowards(goal.turnDeg, goal.distance, speed_);
                 p_.pushStick(push.x, push.y);
                 if (nitro_ && now - lastNitro >= 10.0 && goal.distance > 3.0) {
-                    p_.tap("NitroButton", "Nitro", 1);
-                    p_.letGoOfStick();
-                    p_.run().frames(1);
-                    p_.grabStick(0);
+                    p_.tapNitro();
                     speed_ = kNitroSpeed;
                     p_.pushStick(push.x, push.y);
                     lastNitro = now;
