@@ -1,7 +1,8 @@
-// The browser program. Start-up is in two steps because the browser's storage is read
-// asynchronously: main() mounts the saved-data folder and asks for its contents, and only when
-// they are in does the game start (so the consent answer and the progress keys are there from
-// its first frame). After that the page's animation frames drive the game.
+// The browser program. The browser's storage is read asynchronously, and the game starts only
+// once the saved-data folder is in (so the consent answer and the progress keys are there from
+// its first frame): web/savedData.js starts reading it while the game's code is still being
+// compiled, and main() starts the game when it is read. After that the page's animation frames
+// drive the game.
 //
 // Touches are in the canvas's CSS pixels times the device pixel ratio, so they match the
 // drawing buffer, whose size follows the canvas's on-screen size on every resize and rotation.
@@ -163,23 +164,18 @@ EM_JS(int, persistedCount, (), {
     return Module.riverbiteStore ? Module.riverbiteStore.done : 0;
 });
 
-// The player's saved data lives in the browser's storage (IndexedDB) behind /data. The game
-// starts once it has been read, or once reading it has failed (private windows, storage turned
-// off), then without it.
-EM_JS(void, mountSavedData, (), {
-    Module.riverbiteStore = {readable: false, busy: false, again: false, failing: false,
-                             retry: 0, done: 0};
-    var ready = function(error) {
-        if (error) console.warn('riverbite: saved settings could not be read', error);
-        Module.riverbiteStore.readable = !error;
-        _riverbite_storage_ready(error ? 0 : 1);
+// The game starts once the saved-data folder has been read from the browser's storage
+// (web/savedData.js started reading it before the game's code was ready), or once that failed.
+EM_JS(void, startWhenSavedDataRead, (), {
+    var store = Module.riverbiteStore;
+    var start = function() {
+        store.whenRead = null;
+        _riverbite_storage_ready(store.readable ? 1 : 0);
     };
-    try {
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(true, ready);
-    } catch (error) {
-        ready(error);
+    if (store.read) {
+        start();
+    } else {
+        store.whenRead = start;
     }
 });
 
@@ -476,7 +472,7 @@ void frame() {
     }
 }
 
-bool makeContext() {
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext() {
     makePageContext();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -488,17 +484,19 @@ bool makeContext() {
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     // The renderer needs nothing beyond WebGL 2 itself; turning every extension on costs time.
     attributes.enableExtensionsByDefault = EM_FALSE;
-    web->context = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (web->context <= 0) return false;
-    return emscripten_webgl_make_context_current(web->context) == EMSCRIPTEN_RESULT_SUCCESS;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+        return 0;
+    return context;
 }
 
 // Start-up runs as a chain of short tasks, each handing over to the next through the page's
 // task queue, so the page stays responsive and the loading screen keeps being drawn between
-// them: the game, then the graphics (the context the page made while the game downloaded, on a
-// canvas already at its final size; the shaders start compiling), then the menu scene, then
-// the shaders checked and the font's atlas read, then the frames; after the first frame, the
-// sound device.
+// them: first the graphics (the context the page made while the game downloaded, on a canvas
+// already at its final size; the shaders start compiling), then, once the saved data is read,
+// the game, then the menu scene, then the shaders checked and the font's atlas read, then the
+// frames; after the first frame, the sound device.
 bool storageWasReadable = true;
 
 void startFailed(const std::string& why) { showStatus(why.c_str()); }
@@ -551,32 +549,42 @@ void startMenu(void*) {
     emscripten_async_call(startFrames, nullptr, 0);
 }
 
-void startGraphics(void*) {
+// The graphics are made before the game, so that the browser compiles the shaders while the
+// game is made and its menu loaded; start() hands them to the game.
+struct EarlyGraphics {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<Renderer> renderer;
+};
+EarlyGraphics early;
+
+void startGraphics() {
     markStartUp("graphicsStart");
-    fitCanvas();
-    if (!makeContext()) {
-        startFailed("This browser cannot show the game: it has no WebGL 2.");
-        return;
-    }
-    // The shaders compile while the menu scene loads; startFrames waits for them.
-    web->renderer = makeGlRenderer();
-    web->renderer->prepare();
+    early.context = makeContext();
+    if (early.context <= 0) return;
+    early.renderer = makeGlRenderer();
+    early.renderer->prepare();
     // The first picture is the consent screen, which all but hides the world: it paints no texture,
     // and from then on each frame paints at most one, so no frame is held up by painting.
-    web->renderer->setTexturesPerFrame(0);
-    emscripten_async_call(startMenu, nullptr, 0);
+    early.renderer->setTexturesPerFrame(0);
 }
 
 void start(bool storageReadable) {
     markStartUp("gameStart");
     storageWasReadable = storageReadable;
+    if (!early.renderer) {
+        startFailed("This browser cannot show the game: it has no WebGL 2.");
+        return;
+    }
     try {
         web = std::make_unique<WebGame>();
     } catch (const std::exception& e) {
         startFailed(std::string("The game could not start: ") + e.what());
         return;
     }
-    emscripten_async_call(startGraphics, nullptr, 0);
+    web->context = early.context;
+    web->renderer = std::move(early.renderer);
+    fitCanvas();
+    emscripten_async_call(startMenu, nullptr, 0);
 }
 
 }  // namespace
@@ -634,6 +642,7 @@ EMSCRIPTEN_KEEPALIVE int riverbite_restored_contexts() {
 
 int main() {
     markStartUp("main");
-    mountSavedData();
+    rb::startGraphics();
+    startWhenSavedDataRead();
     return 0;
 }
