@@ -69,6 +69,20 @@ TEST_F(SettingsStoreTest, FlushWritesAtOnce) {
     EXPECT_EQ(SettingsStore(file).getInt("GDPR"), 1);
 }
 
+TEST_F(SettingsStoreTest, AReloadReadsAFileThatCameAfterTheStoreWasMade) {
+    SettingsStore early(file);  // as in the browser: the game is made before its storage is read
+    early.setInt("GDPR", 0);
+    {
+        SettingsStore saved(file);
+        saved.setInt("GDPR", 1);
+        saved.setInt("PPOne", 1);
+        saved.flush();
+    }
+    early.reload();
+    EXPECT_EQ(early.getInt("GDPR"), 1) << "the unsaved change is dropped, not the saved answer";
+    EXPECT_EQ(early.getInt("PPOne"), 1);
+}
+
 // Every file in the folder whose name starts with `prefix`.
 std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& dir,
                                                      const std::string& prefix) {

@@ -2,10 +2,15 @@
 
 namespace rb {
 
-void FrameBuilder::build(const Scene& scene, int widthPx, int heightPx, Frame& out) {
+void FrameBuilder::build(const Scene& scene, int widthPx, int heightPx, Frame& out,
+                         bool withWorld) {
     out.widthPx = widthPx;
     out.heightPx = heightPx;
-    world_.build(scene, widthPx, heightPx, out.world);
+    if (withWorld) {
+        world_.build(scene, widthPx, heightPx, out.world);
+    } else {
+        out.world.clear();
+    }
     buildUiFrame(scene, widthPx, heightPx, interfaceFont(scene), out.ui);
 }
 

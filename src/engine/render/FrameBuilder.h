@@ -11,7 +11,8 @@ class Scene;
 
 class FrameBuilder {
 public:
-    void build(const Scene& scene, int widthPx, int heightPx, Frame& out);
+    // Without the world, the frame's world is empty (no camera), as for a scene that has none.
+    void build(const Scene& scene, int widthPx, int heightPx, Frame& out, bool withWorld = true);
 
 private:
     WorldDrawListBuilder world_;

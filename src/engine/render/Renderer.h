@@ -59,6 +59,14 @@ public:
     // its allowance paints one of the textures still to come, so that all are ready soon.
     virtual void setTexturesPerFrame(int count) {}
 
+    // A host that wants its first picture sooner can hold the world back, before init(): frames
+    // then draw the interface alone, over the sky's colour, and init() leaves the world's shaders
+    // unchecked. releaseWorld() checks them (waiting for the driver if it must) and draws the
+    // world from the next frame on; it returns false, after logging why, when the device cannot
+    // run them.
+    virtual void holdWorldBack() {}
+    virtual bool releaseWorld() { return true; }
+
     // The last frame's pixels, RGBA, top row first; empty for a renderer without pixels.
     virtual std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) { return {}; }
 };

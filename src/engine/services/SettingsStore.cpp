@@ -274,6 +274,13 @@ std::map<std::string, int> parseSettingsText(const std::string& text, std::strin
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
+void SettingsStore::reload() {
+    values_.clear();
+    changed_.clear();
+    dirty_ = false;
+    load();
+}
+
 void SettingsStore::load() {
     if (file_.empty()) return;
     const FileRead read = readSettingsFile(file_);

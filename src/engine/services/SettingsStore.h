@@ -46,6 +46,11 @@ public:
     bool hasKey(const std::string& key) const;
     void setInt(const std::string& key, int value);
 
+    // Reads the file again in place of what this copy holds, for a host whose storage comes in
+    // after the game was made (the browser reads its storage asynchronously). Changes not yet
+    // saved are dropped; nothing is written.
+    void reload();
+
     // Keys for which a save keeps the larger of this copy's value and the stored one.
     void keepLargerOf(std::function<bool(const std::string&)> rule) { keepsLarger_ = rule; }
 

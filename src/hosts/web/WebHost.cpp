@@ -221,7 +221,8 @@ struct WebGame {
     bool askedToKeepStorage = false;
     int lostContexts = 0;  // times the graphics were lost and made again
     bool firstFrameShown = false;
-    float worldShare = 1.0f;  // of the budget's scale, lowered while frames are slow
+    bool worldReleased = false;  // the world is drawn from the second frame on
+    float worldShare = 1.0f;     // of the budget's scale, lowered while frames are slow
     double frameMsSum = 0.0;
     int framesMeasured = 0;
     std::string answer;  // the last command's answer, kept alive for the caller
@@ -422,6 +423,8 @@ float worldScale(WebGame& w, double frameMs) {
     return budgetScale * w.worldShare;
 }
 
+void startFailed(const std::string& why) { showStatus(why.c_str()); }
+
 void startSound(void*) {
     markStartUp("soundStart");
     web->sound = std::make_unique<SoundSystem>(&web->device, web->game.sounds());
@@ -448,6 +451,16 @@ void frame() {
         if (w.firstFrameShown && w.sound) {
             w.sound->follow(engine.scene());
             w.sound->prepareNextClip();
+        }
+        // The first picture leaves out the world, which the consent screen all but hides; it
+        // comes with the second, once its shaders are checked.
+        if (w.firstFrameShown && !w.worldReleased && w.renderer) {
+            w.worldReleased = true;
+            if (!w.renderer->releaseWorld()) {
+                emscripten_cancel_main_loop();
+                startFailed("This browser's graphics cannot draw the game.");
+                return;
+            }
         }
         if (w.renderer) w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
         holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
@@ -494,12 +507,10 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext() {
 // Start-up runs as a chain of short tasks, each handing over to the next through the page's
 // task queue, so the page stays responsive and the loading screen keeps being drawn between
 // them: first the graphics (the context the page made while the game downloaded, on a canvas
-// already at its final size; the shaders start compiling), then, once the saved data is read,
-// the game, then the menu scene, then the shaders checked and the font's atlas read, then the
-// frames; after the first frame, the sound device.
+// already at its final size; the shaders start compiling) and the game, then, once the saved
+// data is read, the menu scene, then the interface's shaders checked and the font's atlas read,
+// then the frames; after the first frame, the sound device, and the world's shaders checked.
 bool storageWasReadable = true;
-
-void startFailed(const std::string& why) { showStatus(why.c_str()); }
 
 void listen() {
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
@@ -563,14 +574,17 @@ void startGraphics() {
     if (early.context <= 0) return;
     early.renderer = makeGlRenderer();
     early.renderer->prepare();
+    early.renderer->holdWorldBack();
     // The first picture is the consent screen, which all but hides the world: it paints no texture,
     // and from then on each frame paints at most one, so no frame is held up by painting.
     early.renderer->setTexturesPerFrame(0);
 }
 
-void start(bool storageReadable) {
+// The game is made while the browser may still be reading the saved data (opening its storage
+// the first time can take longer than making the game), and reads its settings again once they
+// are in.
+void makeGame() {
     markStartUp("gameStart");
-    storageWasReadable = storageReadable;
     if (!early.renderer) {
         startFailed("This browser cannot show the game: it has no WebGL 2.");
         return;
@@ -584,6 +598,13 @@ void start(bool storageReadable) {
     web->context = early.context;
     web->renderer = std::move(early.renderer);
     fitCanvas();
+}
+
+void start(bool storageReadable) {
+    markStartUp("savedDataRead");
+    if (!web) return;
+    storageWasReadable = storageReadable;
+    web->game.settings().reload();
     emscripten_async_call(startMenu, nullptr, 0);
 }
 
@@ -592,7 +613,7 @@ void start(bool storageReadable) {
 
 extern "C" {
 
-// Called by the page once the saved-data folder has been read from the browser's storage.
+// Called once the saved-data folder has been read from the browser's storage, or could not be.
 EMSCRIPTEN_KEEPALIVE void riverbite_storage_ready(int readable) { rb::start(readable != 0); }
 
 EMSCRIPTEN_KEEPALIVE void riverbite_persist_again() { persistSettings(); }
@@ -643,6 +664,7 @@ EMSCRIPTEN_KEEPALIVE int riverbite_restored_contexts() {
 int main() {
     markStartUp("main");
     rb::startGraphics();
+    rb::makeGame();
     startWhenSavedDataRead();
     return 0;
 }

@@ -92,22 +92,37 @@ void GlRenderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, 0.
 void GlRenderer::prepare() {
     if (prepared_) return;
     prepared_ = true;
+    // The interface's first: the driver compiles them in turn, and a picture with the world held
+    // back needs that one alone.
+    startLink(ui_, kInterfaceVertex, kInterfaceFragment, "interface");
     const std::string world(kWorldVertex);
     startLink(lit_, world, fragmentSource(kLitFragment), "lit");
     startLink(terrain_, world, fragmentSource(kTerrainFragment), "terrain");
     startLink(water_, world, fragmentSource(kWaterFragment), "water");
     startLink(sky_, kSkyVertex, fragmentSource(kSkyFragment), "sky");
-    startLink(ui_, kInterfaceVertex, kInterfaceFragment, "interface");
     startLink(stretch_, kStretchVertex, kStretchFragment, "stretch");
+}
+
+bool GlRenderer::checkWorldShaders() {
+    if (!worldChecked_) {
+        worldChecked_ = true;
+        worldLinked_ = true;
+        for (Program* program : {&lit_, &terrain_, &water_, &sky_, &stretch_}) {
+            worldLinked_ = checkLink(*program) && worldLinked_;
+        }
+    }
+    return worldLinked_;
+}
+
+bool GlRenderer::releaseWorld() {
+    worldHeld_ = false;
+    return checkWorldShaders();
 }
 
 bool GlRenderer::init() {
     prepare();
-    bool linked = true;
-    for (Program* program : {&lit_, &terrain_, &water_, &sky_, &ui_, &stretch_}) {
-        linked = checkLink(*program) && linked;
-    }
-    if (!linked) return false;
+    const bool linked = checkLink(ui_);
+    if (!linked || (!worldHeld_ && !checkWorldShaders())) return false;
     // The screen is whatever framebuffer the host has bound (the window's own, or an offscreen
     // one of the screenshot mode and the tests). A browser on a dense screen gives it no depth
     // buffer, as the world is drawn into a picture of its own there.
@@ -145,7 +160,7 @@ bool GlRenderer::init() {
 }
 
 void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
-    builder_.build(scene, widthPx, heightPx, frame_);
+    builder_.build(scene, widthPx, heightPx, frame_, !worldHeld_);
     stats_ = countFrame(frame_);
     if (!ready_) return;
     font_ = interfaceFont(scene);

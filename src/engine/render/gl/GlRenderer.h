@@ -65,9 +65,15 @@ public:
 
     void setTexturesPerFrame(int count) override { texturesPerFrame_ = count; }
 
+    void holdWorldBack() override { worldHeld_ = true; }
+    bool releaseWorld() override;
+
     std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) override;
 
 private:
+    // Checks the world's programs (and the stretch) once; false if any failed.
+    bool checkWorldShaders();
+
     void release(GpuMesh& mesh);
     void releaseUnusedMeshes();
 
@@ -125,6 +131,9 @@ private:
     std::uint64_t frameNumber_ = 0;
     bool prepared_ = false;
     bool ready_ = false;
+    bool worldHeld_ = false;
+    bool worldChecked_ = false;
+    bool worldLinked_ = false;
 };
 
 }  // namespace rb
