@@ -59,9 +59,10 @@ public:
     // its allowance paints one of the textures still to come, so that all are ready soon.
     virtual void setTexturesPerFrame(int count) {}
 
-    // A host that wants its first picture sooner can hold the world back, before init(): frames
-    // then draw the interface alone, over the sky's colour, and init() leaves the world's shaders
-    // unchecked. releaseWorld() checks them (waiting for the driver if it must) and draws the
+    // A host that wants its first picture sooner can hold the world back, before prepare() and
+    // init(): frames then draw the interface alone, over the sky's colour, and only the
+    // interface's shaders are compiled and checked before the first; the world's are compiled
+    // after it. releaseWorld() checks them (waiting for the driver if it must) and draws the
     // world from the next frame on; it returns false, after logging why, when the device cannot
     // run them.
     virtual void holdWorldBack() {}

@@ -573,8 +573,8 @@ void startGraphics() {
     early.context = makeContext();
     if (early.context <= 0) return;
     early.renderer = makeGlRenderer();
-    early.renderer->prepare();
     early.renderer->holdWorldBack();
+    early.renderer->prepare();
     // The first picture is the consent screen, which all but hides the world: it paints no texture,
     // and from then on each frame paints at most one, so no frame is held up by painting.
     early.renderer->setTexturesPerFrame(0);

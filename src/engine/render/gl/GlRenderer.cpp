@@ -92,9 +92,16 @@ void GlRenderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, 0.
 void GlRenderer::prepare() {
     if (prepared_) return;
     prepared_ = true;
-    // The interface's first: the driver compiles them in turn, and a picture with the world held
-    // back needs that one alone.
     startLink(ui_, kInterfaceVertex, kInterfaceFragment, "interface");
+    if (!worldHeld_) startWorldLinks();
+}
+
+// The driver works through the game's commands in order, so a world held back has its shaders
+// sent after the first picture's drawing: checking the interface's, and showing that picture,
+// waits for nothing else.
+void GlRenderer::startWorldLinks() {
+    if (worldSent_) return;
+    worldSent_ = true;
     const std::string world(kWorldVertex);
     startLink(lit_, world, fragmentSource(kLitFragment), "lit");
     startLink(terrain_, world, fragmentSource(kTerrainFragment), "terrain");
@@ -105,6 +112,7 @@ void GlRenderer::prepare() {
 
 bool GlRenderer::checkWorldShaders() {
     if (!worldChecked_) {
+        startWorldLinks();
         worldChecked_ = true;
         worldLinked_ = true;
         for (Program* program : {&lit_, &terrain_, &water_, &sky_, &stretch_}) {
@@ -187,6 +195,7 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
         stretchWorld();
     }
     drawInterface();
+    if (worldHeld_) startWorldLinks();
     releaseUnusedMeshes();
     if (texturesPaintedThisFrame_ < texturesPerFrame_) paintAhead();
 }

@@ -71,7 +71,9 @@ public:
     std::vector<std::uint8_t> readPixels(int widthPx, int heightPx) override;
 
 private:
-    // Checks the world's programs (and the stretch) once; false if any failed.
+    // Sends the world's programs (and the stretch) to the driver, once.
+    void startWorldLinks();
+    // Checks them once; false if any failed.
     bool checkWorldShaders();
 
     void release(GpuMesh& mesh);
@@ -132,6 +134,7 @@ private:
     bool prepared_ = false;
     bool ready_ = false;
     bool worldHeld_ = false;
+    bool worldSent_ = false;
     bool worldChecked_ = false;
     bool worldLinked_ = false;
 };
