@@ -130,36 +130,24 @@ TEST_F(GlRendererTest, PastTheAllowanceASkinShowsPlainUntilItsTurnAndTheRestAreP
 
 // The browser's first picture is the interface alone, so it need not wait for the world's
 // shaders; the world comes once they are checked.
-TEST(GlRendererHeldWorld, TheInterfaceComesAloneOverTheSkyUntilTheWorldIsReleased) {
-    OffscreenGl gl;
-    if (!gl.open(kW, kH)) GTEST_SKIP() << "no OpenGL ES 3 context: " << gl.error();
-    test::EngineFixture fixture;
-    Scene& scene = fixture.loadSceneText(R"({"objects": [{"name": "Eye", "tag": "MainCamera",
-        "components": [{"type": "Camera", "fieldOfViewDeg": 60}]})" +
-                                         square("CrocodileSkin", 0.0f) + R"(,
+TEST_F(GlRendererTest, TheInterfaceComesAloneOverTheSkyUntilTheWorldIsReleased) {
+    renderer_ = makeGlRenderer();
+    renderer_->holdWorldBack();
+    ASSERT_TRUE(renderer_->init());
+    Scene& scene = load(square("CrocodileSkin", 0.0f) + R"(,
         {"name": "Cover", "components": [{"type": "Panel"}], "children": [{"name": "Badge",
         "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0.25, 0.25]},
-                       {"type": "Sprite", "colour": "#00ff00"}]}]}]})");
-    std::unique_ptr<Renderer> renderer = makeGlRenderer();
-    renderer->holdWorldBack();
-    ASSERT_TRUE(renderer->init());
-    const auto pixel = [&](float x, float y) {
-        const std::vector<std::uint8_t> pixels = renderer->readPixels(kW, kH);
-        const std::size_t i =
-            (static_cast<std::size_t>(y * (kH - 1)) * kW + static_cast<std::size_t>(x * (kW - 1))) *
-            4;
-        return Rgb{pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f};
-    };
-    renderer->drawFrame(scene, kW, kH);
-    EXPECT_EQ(renderer->stats().worldDrawCalls, 0);
-    EXPECT_EQ(renderer->stats().uiDrawCalls, 1);
-    const Rgb held = pixel(0.5f, 0.5f);
+                       {"type": "Sprite", "colour": "#00ff00"}]}]})");
+    draw(scene);
+    EXPECT_EQ(renderer_->stats().worldDrawCalls, 0);
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 1);
+    const Rgb held = at(0.5f, 0.5f);
     EXPECT_GT(held.b, held.r + 0.1f) << "sky where the square will be";
-    EXPECT_GT(pixel(0.1f, 0.9f).g, 0.9f) << "the interface is there";
-    ASSERT_TRUE(renderer->releaseWorld());
-    renderer->drawFrame(scene, kW, kH);
-    EXPECT_GT(renderer->stats().worldDrawCalls, 1);
-    const Rgb square = pixel(0.5f, 0.5f);
+    EXPECT_GT(at(0.1f, 0.9f).g, 0.9f) << "the interface is there";
+    ASSERT_TRUE(renderer_->releaseWorld());
+    draw(scene);
+    EXPECT_GT(renderer_->stats().worldDrawCalls, 1);
+    const Rgb square = at(0.5f, 0.5f);
     EXPECT_GT(square.r, square.b + 0.1f) << "the brown skin";
 }
 

@@ -221,8 +221,7 @@ struct WebGame {
     bool askedToKeepStorage = false;
     int lostContexts = 0;  // times the graphics were lost and made again
     bool firstFrameShown = false;
-    bool worldReleased = false;  // the world is drawn from the second frame on
-    float worldShare = 1.0f;     // of the budget's scale, lowered while frames are slow
+    float worldShare = 1.0f;  // of the budget's scale, lowered while frames are slow
     double frameMsSum = 0.0;
     int framesMeasured = 0;
     std::string answer;  // the last command's answer, kept alive for the caller
@@ -432,6 +431,19 @@ void startSound(void*) {
     web->sound->spreadLayeredClips(true);
 }
 
+// Tasks of their own after the first frame, each short. The first picture leaves out the world,
+// which the consent screen all but hides: its shaders are checked now, and it is drawn from the
+// next frame on. Then the sound device opens.
+void afterFirstFrame(void*) {
+    // (A renderer made again after a lost context never held the world back.)
+    if (web->renderer && !web->renderer->releaseWorld()) {
+        emscripten_cancel_main_loop();
+        startFailed("This browser's graphics cannot draw the game.");
+        return;
+    }
+    emscripten_async_call(startSound, nullptr, 0);
+}
+
 void frame() {
     WebGame& w = *web;
     const double nowMs = emscripten_get_now();
@@ -452,23 +464,13 @@ void frame() {
             w.sound->follow(engine.scene());
             w.sound->prepareNextClip();
         }
-        // The first picture leaves out the world, which the consent screen all but hides; it
-        // comes with the second, once its shaders are checked.
-        if (w.firstFrameShown && !w.worldReleased && w.renderer) {
-            w.worldReleased = true;
-            if (!w.renderer->releaseWorld()) {
-                emscripten_cancel_main_loop();
-                startFailed("This browser's graphics cannot draw the game.");
-                return;
-            }
-        }
         if (w.renderer) w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
         holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
         if (!w.firstFrameShown && w.renderer) {
             w.firstFrameShown = true;
             w.renderer->setTexturesPerFrame(1);
             firstFrameShown();
-            emscripten_async_call(startSound, nullptr, 0);
+            emscripten_async_call(afterFirstFrame, nullptr, 0);
         }
     } catch (const std::exception& e) {
         engineLog().warn(std::string("a frame failed: ") + e.what());
@@ -509,7 +511,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext() {
 // them: first the graphics (the context the page made while the game downloaded, on a canvas
 // already at its final size; the shaders start compiling) and the game, then, once the saved
 // data is read, the menu scene, then the interface's shaders checked and the font's atlas read,
-// then the frames; after the first frame, the sound device, and the world's shaders checked.
+// then the frames; after the first frame, the world's shaders checked and the sound device.
 bool storageWasReadable = true;
 
 void listen() {
@@ -537,7 +539,7 @@ void startFrames(void*) {
         startFailed("This browser's graphics cannot draw the game.");
         return;
     }
-    // The atlas is baked here rather than inside the first frame.
+    // The font's atlas is read here rather than inside the first frame.
     interfaceFont(web->game.engine().scene());
     listen();
     markStartUp("framesStart");
@@ -561,31 +563,31 @@ void startMenu(void*) {
 }
 
 // The graphics are made before the game, so that the browser compiles the shaders while the
-// game is made and its menu loaded; start() hands them to the game.
-struct EarlyGraphics {
+// game is made and its menu loaded. No renderer: no WebGL 2.
+struct Graphics {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     std::unique_ptr<Renderer> renderer;
 };
-EarlyGraphics early;
 
-void startGraphics() {
-    markStartUp("graphicsStart");
-    early.context = makeContext();
-    if (early.context <= 0) return;
-    early.renderer = makeGlRenderer();
-    early.renderer->holdWorldBack();
-    early.renderer->prepare();
+Graphics startGraphics() {
+    Graphics graphics;
+    graphics.context = makeContext();
+    if (graphics.context <= 0) return graphics;
+    graphics.renderer = makeGlRenderer();
+    graphics.renderer->holdWorldBack();
+    graphics.renderer->prepare();
     // The first picture is the consent screen, which all but hides the world: it paints no texture,
     // and from then on each frame paints at most one, so no frame is held up by painting.
-    early.renderer->setTexturesPerFrame(0);
+    graphics.renderer->setTexturesPerFrame(0);
+    return graphics;
 }
 
 // The game is made while the browser may still be reading the saved data (opening its storage
 // the first time can take longer than making the game), and reads its settings again once they
 // are in.
-void makeGame() {
+void makeGame(Graphics graphics) {
     markStartUp("gameStart");
-    if (!early.renderer) {
+    if (!graphics.renderer) {
         startFailed("This browser cannot show the game: it has no WebGL 2.");
         return;
     }
@@ -595,8 +597,8 @@ void makeGame() {
         startFailed(std::string("The game could not start: ") + e.what());
         return;
     }
-    web->context = early.context;
-    web->renderer = std::move(early.renderer);
+    web->context = graphics.context;
+    web->renderer = std::move(graphics.renderer);
     fitCanvas();
 }
 
@@ -663,8 +665,7 @@ EMSCRIPTEN_KEEPALIVE int riverbite_restored_contexts() {
 
 int main() {
     markStartUp("main");
-    rb::startGraphics();
-    rb::makeGame();
+    rb::makeGame(rb::startGraphics());
     startWhenSavedDataRead();
     return 0;
 }

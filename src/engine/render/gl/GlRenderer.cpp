@@ -100,8 +100,8 @@ void GlRenderer::prepare() {
 // sent after the first picture's drawing: checking the interface's, and showing that picture,
 // waits for nothing else.
 void GlRenderer::startWorldLinks() {
-    if (worldSent_) return;
-    worldSent_ = true;
+    if (worldShaders_ != WorldShaders::Unsent) return;
+    worldShaders_ = WorldShaders::Sent;
     const std::string world(kWorldVertex);
     startLink(lit_, world, fragmentSource(kLitFragment), "lit");
     startLink(terrain_, world, fragmentSource(kTerrainFragment), "terrain");
@@ -111,15 +111,15 @@ void GlRenderer::startWorldLinks() {
 }
 
 bool GlRenderer::checkWorldShaders() {
-    if (!worldChecked_) {
-        startWorldLinks();
-        worldChecked_ = true;
-        worldLinked_ = true;
+    startWorldLinks();
+    if (worldShaders_ == WorldShaders::Sent) {
+        bool linked = true;
         for (Program* program : {&lit_, &terrain_, &water_, &sky_, &stretch_}) {
-            worldLinked_ = checkLink(*program) && worldLinked_;
+            linked = checkLink(*program) && linked;
         }
+        worldShaders_ = linked ? WorldShaders::Linked : WorldShaders::Failed;
     }
-    return worldLinked_;
+    return worldShaders_ == WorldShaders::Linked;
 }
 
 bool GlRenderer::releaseWorld() {

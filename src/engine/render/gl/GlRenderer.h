@@ -73,7 +73,7 @@ public:
 private:
     // Sends the world's programs (and the stretch) to the driver, once.
     void startWorldLinks();
-    // Checks them once; false if any failed.
+    // Sends them if need be and checks them, once; false if any failed.
     bool checkWorldShaders();
 
     void release(GpuMesh& mesh);
@@ -134,9 +134,8 @@ private:
     bool prepared_ = false;
     bool ready_ = false;
     bool worldHeld_ = false;
-    bool worldSent_ = false;
-    bool worldChecked_ = false;
-    bool worldLinked_ = false;
+    enum class WorldShaders { Unsent, Sent, Linked, Failed };
+    WorldShaders worldShaders_ = WorldShaders::Unsent;
 };
 
 }  // namespace rb
