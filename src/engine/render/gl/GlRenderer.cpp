@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "core/Log.h"
 #include "render/Font.h"
@@ -69,6 +70,38 @@ bool checkLink(Program& program) {
     glDeleteShader(program.fragmentShader);
     program.vertexShader = program.fragmentShader = 0;
     return ok == GL_TRUE;
+}
+
+// One vertex attribute as the shaders declare it: its location, how many components of which
+// type, whether bytes read as 0..1, and where it sits in the vertex.
+struct Attribute {
+    GLuint location;
+    GLint components;
+    GLenum type;
+    GLboolean normalised;
+    std::size_t offset;
+};
+
+// Points the bound vertex array's attributes into the bound buffer, `base` bytes in, a vertex
+// every `stride` bytes.
+void pointAttributes(std::initializer_list<Attribute> attributes, GLsizei stride,
+                     std::size_t base = 0) {
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.components, a.type, a.normalised, stride,
+                              reinterpret_cast<void*>(base + a.offset));
+    }
+}
+
+// The instance's matrix fills locations 5 to 8, a column each, one matrix per instance drawn.
+constexpr GLuint kInstanceLocation = 5;
+
+void pointInstanceMatrices(std::size_t base) {
+    pointAttributes({{kInstanceLocation, 4, GL_FLOAT, GL_FALSE, 0},
+                     {kInstanceLocation + 1, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4)},
+                     {kInstanceLocation + 2, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4)},
+                     {kInstanceLocation + 3, 4, GL_FLOAT, GL_FALSE, 3 * sizeof(Vec4)}},
+                    sizeof(Mat4), base);
 }
 
 void setVec3(Program& p, const char* name, const Vec3& v) {
@@ -148,19 +181,11 @@ bool GlRenderer::init() {
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
-    const GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, params)));
+    pointAttributes({{0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
+                     {1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
+                     {2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, colour)},
+                     {3, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params)}},
+                    sizeof(UiVertex));
     glBindVertexArray(0);
     ready_ = glGetError() == GL_NO_ERROR;
     if (!ready_) engineLog().warn("renderer: the GPU refused to set up the renderer's buffers");
@@ -249,26 +274,14 @@ GlRenderer::GpuMesh& GlRenderer::mesh(const MeshHandle& handle) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(handle.data->indices.size() * sizeof(std::uint32_t)),
                      handle.data->indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(Vertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, colour)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, part)));
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(5 + column);
-            glVertexAttribDivisor(5 + column, 1);
-        }
+        pointAttributes({{0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position)},
+                         {1, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal)},
+                         {2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv)},
+                         {3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, colour)},
+                         {4, 1, GL_FLOAT, GL_FALSE, offsetof(Vertex, part)}},
+                        sizeof(Vertex));
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribDivisor(kInstanceLocation + column, 1);
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(handle.data->indices.size());
         it = meshes_.emplace(handle.id, m).first;
@@ -456,11 +469,7 @@ void GlRenderer::drawWorld() {
         GpuMesh& m = mesh(batch.mesh);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(Mat4);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(5 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                                  reinterpret_cast<void*>(base + column * sizeof(Vec4)));
-        }
+        pointInstanceMatrices(static_cast<std::size_t>(batch.firstInstance) * sizeof(Mat4));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 batch.instanceCount);
         if (batch.shader == ShaderKind::Shadow) glDisable(GL_POLYGON_OFFSET_FILL);
