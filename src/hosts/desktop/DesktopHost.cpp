@@ -6,10 +6,7 @@
 // screen are more than the window's points.
 #include "desktop/DesktopHost.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +18,7 @@
 #include "audio/openal/OpenAlDevice.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "desktop/DesktopWindow.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
@@ -29,41 +27,6 @@
 namespace rb {
 namespace {
 
-bool isSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-// Standard error is closed for as long as this lives: the libraries SDL tries while it looks
-// for a display print their own complaints, and the game says what matters in one line.
-class QuietStderr {
-public:
-    QuietStderr() : saved_(dup(STDERR_FILENO)) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
-
-// Whether SDL found a real screen: with no display it falls back to drawing nowhere, which is
-// only wanted when asked for by name.
-bool onRealDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    const std::string name = driver;
-    return (name != "offscreen" && name != "dummy") || isSet("SDL_VIDEODRIVER");
-}
-
 int sayNoDisplay() {
     std::fprintf(stderr,
                  "riverbite: no display to open a window on; to see the game without one, take "
@@ -71,84 +34,10 @@ int sayNoDisplay() {
     return kNoDisplayExitCode;
 }
 
-// The window, its GL context and what the player is doing in it.
-class Window {
-public:
-    ~Window() {
-        if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    // False (with SDL's reason in `why`) when no window with a GLES 3 context can be had.
-    bool open(const DesktopOptions& options, std::string& why) {
-        // GLES through EGL on X11 as on Wayland, so the GL library we link is the one in use.
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        int started = 0;
-        {
-            QuietStderr quiet;
-            started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        }
-        if (started != 0) {
-            why = SDL_GetError();
-            return false;
-        }
-        if (!onRealDisplay()) {
-            why = "no display";
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        window_ = SDL_CreateWindow(
-            "Riverbite", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.widthPx,
-            options.heightPx, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            why = SDL_GetError();
-            return false;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_ == nullptr) {
-            why = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-            return false;
-        }
-        SDL_GL_MakeCurrent(window_, context_);
-        // Vsync where the driver offers it; adaptive first, so a late frame tears instead of
-        // waiting a whole refresh.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-        return true;
-    }
-
-    void drawableSize(int& widthPx, int& heightPx) const {
-        SDL_GL_GetDrawableSize(window_, &widthPx, &heightPx);
-    }
-
-    // Window points to drawable pixels.
-    Vec2 pixelsPerPoint() const {
-        int points[2] = {1, 1};
-        int pixels[2] = {1, 1};
-        SDL_GetWindowSize(window_, &points[0], &points[1]);
-        drawableSize(pixels[0], pixels[1]);
-        return {static_cast<float>(pixels[0]) / static_cast<float>(points[0] > 0 ? points[0] : 1),
-                static_cast<float>(pixels[1]) / static_cast<float>(points[1] > 0 ? points[1] : 1)};
-    }
-
-    void swap() { SDL_GL_SwapWindow(window_); }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
 // Turns the window's events into the game's input, and notices the player leaving.
 class EventPump {
 public:
-    EventPump(Window& window, Engine& engine) : window_(window), input_(engine) {
+    EventPump(DesktopWindow& window, Engine& engine) : window_(window), input_(engine) {
         // Gamepads are welcome but not needed: without the subsystem there are none.
         padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
@@ -179,7 +68,7 @@ public:
         int widthPx = 0;
         int heightPx = 0;
         window_.drawableSize(widthPx, heightPx);
-        input_.screenResized(widthPx, heightPx, window_.pixelsPerPoint().x);
+        input_.screenResized(widthPx, heightPx, window_.pixelsPerPointX());
     }
 
 private:
@@ -204,9 +93,9 @@ private:
                     input_.mouseUp(pixels(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION: {
-                const Vec2 scale = window_.pixelsPerPoint();
                 input_.mouseMove(pixels(event.motion.x, event.motion.y),
-                                 {event.motion.xrel * scale.x, event.motion.yrel * scale.y});
+                                 {event.motion.xrel * window_.pixelsPerPointX(),
+                                  event.motion.yrel * window_.pixelsPerPointY()});
                 break;
             }
             case SDL_FINGERDOWN:
@@ -256,8 +145,8 @@ private:
 
     // Window points to drawable pixels.
     Vec2 pixels(int x, int y) const {
-        const Vec2 scale = window_.pixelsPerPoint();
-        return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y};
+        return {static_cast<float>(x) * window_.pixelsPerPointX(),
+                static_cast<float>(y) * window_.pixelsPerPointY()};
     }
 
     // A finger's position comes as a fraction of the window.
@@ -276,7 +165,7 @@ private:
         }
     }
 
-    Window& window_;
+    DesktopWindow& window_;
     HostInput input_;
     bool padsReady_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
@@ -286,9 +175,9 @@ private:
 }  // namespace
 
 int runDesktop(const DesktopOptions& options) {
-    Window window;
+    DesktopWindow window;
     std::string why;
-    if (!window.open(options, why)) {
+    if (!window.open(WindowSetup{options.widthPx, options.heightPx}, why)) {
         if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) return sayNoDisplay();
         std::fprintf(stderr, "riverbite: cannot open the game's window: %s\n", why.c_str());
         return 1;
