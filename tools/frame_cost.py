@@ -40,7 +40,8 @@ QUALITY = {"auto": 0, "high": 1, "low": 2}
 
 def start_display(work):
     """A virtual X server of its own, 1280 x 720; its display name."""
-    for number in range(90, 140):
+    # Well above the displays xvfb-run picks (99 up), so tests running beside it keep theirs.
+    for number in range(420, 480):
         if Path(f"/tmp/.X{number}-lock").exists():
             continue
         server = subprocess.Popen(
@@ -52,8 +53,17 @@ def start_display(work):
             if server.poll() is not None:
                 break
             time.sleep(0.05)
-        server.kill()
+        stop_display(server)
     sys.exit("frame_cost: cannot start Xvfb")
+
+
+def stop_display(server):
+    """Stops the server the polite way, so that it removes its lock file."""
+    server.terminate()
+    try:
+        server.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        server.kill()
 
 
 def run(command, env, meter, rest=None, frames=300, data=None, quality=None):
@@ -140,7 +150,7 @@ def main():
             print(f"cycle {cycle + 1}: CPU per frame {line}", flush=True)
     finally:
         if server is not None:
-            server.kill()
+            stop_display(server)
         shutil.rmtree(work, ignore_errors=True)
 
     def median(name, key):

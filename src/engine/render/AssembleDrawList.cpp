@@ -1,9 +1,11 @@
-// The assembling step of the world draw list: the sky, the land and the water, opaque draws
-// sorted so that state changes stay few and still meshes merge into instanced draws, the
-// shadows in one draw, then see-through things from far to near.
+// The assembling step of the world draw list: solid draws nearest first (the land patch by
+// patch, the models with still meshes merged into instanced draws), the sky behind them, the
+// shadows in one draw, then the water and other see-through things from far to near.
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/Engine.h"
 #include "core/Scene.h"
@@ -23,12 +25,8 @@ const Material* catalogueMaterial(const Scene& scene, const std::string& name) {
 
 void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& items,
                       WorldFrame& out) {
-    // The sky first, behind everything.
-    DrawBatch sky;
-    sky.shader = ShaderKind::Sky;
-    sky.instanceCount = 1;
-    sky.triangles = 1;
-    out.batches.push_back(sky);
+    // Solid draws with the distance of their nearest part, to be put nearest first.
+    std::vector<std::pair<float, DrawBatch>> solids;
 
     if (ground.meshes != nullptr) {
         DrawBatch land;
@@ -37,9 +35,17 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         land.material = catalogueMaterial(scene, "Grass");
         land.secondMaterial = catalogueMaterial(scene, "Sand");
         land.firstInstance = static_cast<int>(out.instances.size());
-        land.triangles = ground.meshes->land.triangleCount();
         out.instances.push_back(Mat4(1.0f));
-        out.batches.push_back(land);
+        for (const LandPatch& patch : ground.meshes->landPatches) {
+            const Vec3 centre = (patch.boundsMin + patch.boundsMax) * 0.5f;
+            const float radius = glm::length(patch.boundsMax - centre);
+            if (!sphereVisible(out.viewProjection, centre, radius)) continue;
+            land.firstIndex = patch.firstIndex;
+            land.indexCount = patch.indexCount;
+            land.triangles = patch.indexCount / 3;
+            const Vec3 nearest = glm::clamp(out.cameraPosition, patch.boundsMin, patch.boundsMax);
+            solids.emplace_back(glm::distance(nearest, out.cameraPosition), land);
+        }
         if (!items.sceneHasWaterSheet) {
             DrawItem water;
             water.shader = ShaderKind::Water;
@@ -53,17 +59,21 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         }
     }
 
+    // Draws of one still mesh in one material merge into one instanced draw, its instances
+    // nearest first.
     std::sort(items.opaque.begin(), items.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         const bool aPosed = a.pose >= 0;
         const bool bPosed = b.pose >= 0;
-        return std::tie(a.shader, a.material->mainTexture.name, a.material, a.mesh.id, aPosed) <
-               std::tie(b.shader, b.material->mainTexture.name, b.material, b.mesh.id, bPosed);
+        return std::tie(a.shader, a.material->mainTexture.name, a.material, a.mesh.id, aPosed,
+                        a.distance) < std::tie(b.shader, b.material->mainTexture.name, b.material,
+                                               b.mesh.id, bPosed, b.distance);
     });
+    const std::size_t firstModel = solids.size();
     for (const DrawItem& item : items.opaque) {
-        DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
+        DrawBatch* last = solids.size() > firstModel ? &solids.back().second : nullptr;
         const bool joins = last != nullptr && item.pose < 0 && last->pose < 0 &&
                            last->shader == item.shader && last->material == item.material &&
-                           last->mesh.id == item.mesh.id && !last->blended;
+                           last->mesh.id == item.mesh.id;
         out.instances.push_back(item.world);
         if (joins) {
             ++last->instanceCount;
@@ -77,8 +87,22 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         batch.firstInstance = static_cast<int>(out.instances.size()) - 1;
         batch.pose = item.pose;
         batch.triangles = item.triangles;
-        out.batches.push_back(batch);
+        solids.emplace_back(item.distance, batch);
     }
+
+    // Nearest first, so that what is hidden behind is never shaded: the driver tests depth
+    // before it runs a pixel's shader.
+    std::stable_sort(solids.begin(), solids.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, batch] : solids) out.batches.push_back(batch);
+
+    // The sky where nothing solid was drawn: behind everything, in the pixels still at the
+    // far plane.
+    DrawBatch sky;
+    sky.shader = ShaderKind::Sky;
+    sky.instanceCount = 1;
+    sky.triangles = 1;
+    out.batches.push_back(sky);
 
     if (!items.shadows.empty()) {
         DrawBatch batch;

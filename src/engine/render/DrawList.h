@@ -52,7 +52,9 @@ struct DrawBatch {
     MeshHandle mesh;
     const Material* material = nullptr;
     const Material* secondMaterial = nullptr;  // the terrain's sand beside its grass
-    int firstInstance = 0;                     // into WorldFrame::instances
+    int firstIndex = 0;     // a run of the mesh's indices (the land's patches); by default all
+    int indexCount = 0;     // 0: every index of the mesh
+    int firstInstance = 0;  // into WorldFrame::instances
     int instanceCount = 1;
     int pose = -1;  // into WorldFrame::poses; -1 for parts at rest
     bool blended = false;

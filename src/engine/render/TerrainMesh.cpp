@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "physics/Terrain.h"
 
@@ -17,6 +18,38 @@ float smooth(float from, float to, float x) {
 float rolling(float x, float z) {
     return 0.5f + 0.25f * std::sin(x * 0.11f + 1.3f) * std::cos(z * 0.09f) +
            0.25f * std::sin(x * 0.043f - z * 0.061f);
+}
+
+float latticeValue(int x, int z, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(z) * 668265263u + salt * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+// Smooth value noise, 0 to 1, on a lattice of cells `cell` metres wide.
+float valueNoise(float x, float z, float cell, std::uint32_t salt) {
+    const float fx = x / cell;
+    const float fz = z / cell;
+    const int x0 = static_cast<int>(std::floor(fx));
+    const int z0 = static_cast<int>(std::floor(fz));
+    const float tx = smooth(0.0f, 1.0f, fx - static_cast<float>(x0));
+    const float tz = smooth(0.0f, 1.0f, fz - static_cast<float>(z0));
+    const float a = latticeValue(x0, z0, salt);
+    const float b = latticeValue(x0 + 1, z0, salt);
+    const float c = latticeValue(x0, z0 + 1, salt);
+    const float d = latticeValue(x0 + 1, z0 + 1, salt);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
+}
+
+// Broad patches of lighter, darker and drier grass, metres across: the ground's texture keeps
+// the fine detail, and these hide where it repeats.
+Vec3 grassPatches(float x, float z) {
+    const float broad = valueNoise(x, z, 4.8f, 1) * 0.6f + valueNoise(x, z, 2.4f, 2) * 0.3f +
+                        valueNoise(x, z, 1.2f, 3) * 0.1f;
+    Vec3 patches(0.9f + 0.2f * broad);
+    patches.x += 0.05f * smooth(0.55f, 0.8f, valueNoise(x, z, 6.3f, 4));
+    return patches;
 }
 
 // How far a point lies outside a water area's rectangle (0 inside).
@@ -59,7 +92,7 @@ float landHeight(const Terrain& terrain, float x, float z) {
     return edge * (1.0f - smooth(20.0f, 40.0f, outside)) + hills;
 }
 
-MeshData buildLandMesh(const Terrain& terrain) {
+MeshData buildLandMesh(const Terrain& terrain, std::vector<LandPatch>* patches) {
     const std::vector<float> lines = gridLines(terrain.halfSize);
     const int n = static_cast<int>(lines.size());
     MeshData mesh;
@@ -82,7 +115,8 @@ MeshData buildLandMesh(const Terrain& terrain) {
             // Wet and muddy under the water, darker the deeper.
             const float underwater =
                 smooth(terrain.waterLevel + 0.05f, terrain.waterLevel - terrain.waterDepth, h);
-            Vec3 tint = Vec3(1.0f) * (1.0f - 0.45f * underwater);
+            Vec3 tint =
+                glm::mix(grassPatches(x, z), Vec3(1.0f), sandy) * (1.0f - 0.45f * underwater);
             tint.z += 0.05f * underwater;
             // The hills a little darker and bluer with distance, under the fog.
             const float outside =
@@ -99,14 +133,32 @@ MeshData buildLandMesh(const Terrain& terrain) {
             mesh.vertices.push_back(v);
         }
     }
-    for (int j = 0; j + 1 < n; ++j) {
-        for (int i = 0; i + 1 < n; ++i) {
-            const std::uint32_t a = static_cast<std::uint32_t>(j * n + i);
-            const std::uint32_t b = a + 1;
-            const std::uint32_t c = a + static_cast<std::uint32_t>(n);
-            const std::uint32_t d = c + 1;
-            // cross(b - a, c - a) must point up: with x across and z along, (a, c, b) does.
-            mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+    const int cells = n - 1;
+    for (int patchJ = 0; patchJ < cells; patchJ += kLandPatchCells) {
+        for (int patchI = 0; patchI < cells; patchI += kLandPatchCells) {
+            LandPatch patch;
+            patch.firstIndex = static_cast<int>(mesh.indices.size());
+            patch.boundsMin = Vec3(std::numeric_limits<float>::max());
+            patch.boundsMax = Vec3(std::numeric_limits<float>::lowest());
+            const int endJ = std::min(cells, patchJ + kLandPatchCells);
+            const int endI = std::min(cells, patchI + kLandPatchCells);
+            for (int j = patchJ; j < endJ; ++j) {
+                for (int i = patchI; i < endI; ++i) {
+                    const std::uint32_t a = static_cast<std::uint32_t>(j * n + i);
+                    const std::uint32_t b = a + 1;
+                    const std::uint32_t c = a + static_cast<std::uint32_t>(n);
+                    const std::uint32_t d = c + 1;
+                    // cross(b - a, c - a) must point up: with x across and z along, (a, c, b)
+                    // does.
+                    mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+                    for (const std::uint32_t corner : {a, b, c, d}) {
+                        patch.boundsMin = glm::min(patch.boundsMin, mesh.vertices[corner].position);
+                        patch.boundsMax = glm::max(patch.boundsMax, mesh.vertices[corner].position);
+                    }
+                }
+            }
+            patch.indexCount = static_cast<int>(mesh.indices.size()) - patch.firstIndex;
+            if (patches != nullptr) patches->push_back(patch);
         }
     }
     return mesh;

@@ -4,14 +4,30 @@
 // edge.
 #pragma once
 
+#include <vector>
+
 #include "render/MeshData.h"
 
 namespace rb {
 
 class Terrain;
 
+// A square patch of the land: a run of the land mesh's indices and the box around it. The land
+// is drawn patch by patch, nearest first, and only the patches the camera can see, so the
+// driver shades each pixel of ground about once and never transforms the land behind it.
+struct LandPatch {
+    int firstIndex = 0;
+    int indexCount = 0;
+    Vec3 boundsMin{0.0f};
+    Vec3 boundsMax{0.0f};
+};
+
+// Grid cells along each side of a patch.
+inline constexpr int kLandPatchCells = 24;
+
 // The land: uv is the world position (x, z), the vertex colour's alpha how sandy the ground is.
-MeshData buildLandMesh(const Terrain& terrain);
+// Its indices come patch by patch, listed in `patches` when given.
+MeshData buildLandMesh(const Terrain& terrain, std::vector<LandPatch>* patches = nullptr);
 
 // The water surface at height 0 over every water area (a little beyond each, so that its edge
 // hides under the bank); uv is the world position (x, z).

@@ -83,7 +83,7 @@ const TerrainMeshes& WorldDrawListBuilder::terrainMeshes(const Terrain& terrain)
         meshes->waterDepth = terrain.waterDepth;
         meshes->shoreWidth = terrain.shoreWidth;
         meshes->areas = terrain.waterAreas;
-        meshes->land = buildLandMesh(terrain);
+        meshes->land = buildLandMesh(terrain, &meshes->landPatches);
         meshes->water = buildWaterMesh(terrain);
         meshes->landId = newMeshId();
         meshes->waterId = newMeshId();

@@ -9,6 +9,7 @@
 
 #include "core/Log.h"
 #include "render/Font.h"
+#include "render/GroundTexture.h"
 #include "render/TextureLibrary.h"
 #include "render/gl/GlShaders.h"
 
@@ -18,7 +19,8 @@ namespace {
 using namespace glsl;
 using Program = GlRenderer::Program;
 
-std::string fragmentSource(const char* body) {
+// A shader body after the version line and the shared lighting.
+std::string withLighting(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kLighting + body;
 }
 
@@ -117,6 +119,7 @@ GlRenderer::~GlRenderer() {
     // The context may already be gone with the window; GL ignores names it does not know.
     for (auto& [id, mesh] : meshes_) release(mesh);
     for (auto& [name, texture] : textures_) glDeleteTextures(1, &texture);
+    for (auto& [name, ground] : grounds_) glDeleteTextures(1, &ground.texture);
     releaseWorldTarget();
 }
 
@@ -136,10 +139,10 @@ void GlRenderer::startWorldLinks() {
     if (worldShaders_ != WorldShaders::Unsent) return;
     worldShaders_ = WorldShaders::Sent;
     const std::string world(kWorldVertex);
-    startLink(lit_, world, fragmentSource(kLitFragment), "lit");
-    startLink(terrain_, world, fragmentSource(kTerrainFragment), "terrain");
-    startLink(water_, world, fragmentSource(kWaterFragment), "water");
-    startLink(sky_, kSkyVertex, fragmentSource(kSkyFragment), "sky");
+    startLink(lit_, world, withLighting(kLitFragment), "lit");
+    startLink(terrain_, withLighting(kTerrainVertex), withLighting(kTerrainFragment), "terrain");
+    startLink(water_, world, withLighting(kWaterFragment), "water");
+    startLink(sky_, kSkyVertex, withLighting(kSkyFragment), "sky");
     startLink(stretch_, kStretchVertex, kStretchFragment, "stretch");
 }
 
@@ -328,6 +331,12 @@ GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
             engineLog().warn("renderer: no texture named \"" + wanted + "\"");
         image = paintTexture("white");
     }
+    const GLuint id = upload(image, font);
+    textures_.emplace(wanted, id);
+    return id;
+}
+
+GLuint GlRenderer::upload(const Image& image, bool font) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -345,7 +354,6 @@ GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    textures_.emplace(wanted, id);
     return id;
 }
 
@@ -373,6 +381,31 @@ void GlRenderer::setMaterial(Program& p, const Material& m, const char* texture,
     glUniform4f(p.at(uvTransform), m.mainTextureScale.x, m.mainTextureScale.y,
                 m.mainTextureOffset.x, m.mainTextureOffset.y);
     setVec4(p, tint, m.color);
+}
+
+// The land's grass and sand in one texture (render/GroundTexture.h), made the first time the
+// land is drawn with them and counted as one painting.
+void GlRenderer::setGround(Program& p, const Material& grass, const Material& sand) {
+    const std::string key = grass.mainTexture.name + "+" + sand.mainTexture.name;
+    auto it = grounds_.find(key);
+    if (it == grounds_.end()) {
+        if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_) {
+            setMaterial(p, grass, "uTexture", "uUvTransform", "uTint", 0);
+            glUniform3f(p.at("uSandColour"), 0.5f, 0.5f, 0.5f);
+            return;
+        }
+        ++texturesPaintedThisFrame_;
+        const GroundTexture ground =
+            packGround(paintTexture(grass.mainTexture.name), paintTexture(sand.mainTexture.name));
+        it = grounds_.emplace(key, Ground{upload(ground.image, false), ground.sandColour}).first;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, it->second.texture);
+    glUniform1i(p.at("uTexture"), 0);
+    glUniform4f(p.at("uUvTransform"), grass.mainTextureScale.x, grass.mainTextureScale.y,
+                grass.mainTextureOffset.x, grass.mainTextureOffset.y);
+    setVec4(p, "uTint", grass.color);
+    setVec3(p, "uSandColour", it->second.sandColour * Vec3(sand.color));
 }
 
 void GlRenderer::setPose(Program& p, int pose) {
@@ -424,7 +457,9 @@ void GlRenderer::drawWorld() {
             current = &p;
         }
         if (batch.shader == ShaderKind::Sky) {
-            glDisable(GL_DEPTH_TEST);
+            // At the far plane, so only where the depth is still as cleared.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);  // the screen-filling triangle winds the other way
@@ -453,8 +488,7 @@ void GlRenderer::drawWorld() {
         }
         const Material& material = *batch.material;
         if (batch.shader == ShaderKind::Terrain) {
-            setMaterial(p, material, "uTexture", "uUvTransform", "uTint", 0);
-            setMaterial(p, *batch.secondMaterial, "uTexture2", "uUvTransform2", "uTint2", 1);
+            setGround(p, material, *batch.secondMaterial);
         } else {
             setMaterial(p, material, "uTexture", "uUvTransform", "uTint", 0);
         }
@@ -470,8 +504,11 @@ void GlRenderer::drawWorld() {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         pointInstanceMatrices(static_cast<std::size_t>(batch.firstInstance) * sizeof(Mat4));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                batch.instanceCount);
+        glDrawElementsInstanced(
+            GL_TRIANGLES, batch.indexCount > 0 ? batch.indexCount : m.indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(batch.firstIndex) *
+                                    sizeof(std::uint32_t)),
+            batch.instanceCount);
         if (batch.shader == ShaderKind::Shadow) glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindVertexArray(0);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "render/FrameBuilder.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
 
 namespace rb {
@@ -83,6 +84,8 @@ private:
 
     GLuint texture(const std::string& name);
     GLuint paintAndUpload(const std::string& name);
+    // A painted image on the GPU: mipmapped and repeating, or (the font) neither.
+    GLuint upload(const Image& image, bool font);
     // Paints the first of the library's textures not painted yet, if any.
     void paintAhead();
 
@@ -92,6 +95,8 @@ private:
 
     void setMaterial(Program& p, const Material& m, const char* texture, const char* uvTransform,
                      const char* tint, int unit);
+
+    void setGround(Program& p, const Material& grass, const Material& sand);
 
     void setPose(Program& p, int pose);
 
@@ -122,6 +127,12 @@ private:
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GLuint> textures_;
+    // The land's packed grass and sand, by their two textures' names.
+    struct Ground {
+        GLuint texture = 0;
+        Vec3 sandColour{1.0f};
+    };
+    std::unordered_map<std::string, Ground> grounds_;
     int texturesPerFrame_ = -1;
     int texturesPaintedThisFrame_ = 0;
     bool paintedAhead_ = false;  // every library texture is on the GPU
