@@ -2,6 +2,7 @@
 // patch, the models with still meshes merged into instanced draws), the sky behind them, the
 // shadows in one draw, then the water and other see-through things from far to near.
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,21 @@ namespace {
 const Material* catalogueMaterial(const Scene& scene, const std::string& name) {
     if (const Material* m = scene.engine().assets().material(name)) return m;
     return &fallbackMaterial(name);
+}
+
+// Where the land may lose detail: within the first distance every grid line is drawn, within
+// the second every other one, beyond it every fourth; and only while what a level leaves out
+// stays within kLandErrorPx on the screen.
+constexpr std::array<float, kLandLevels - 1> kLandLevelMetres{20.0f, 40.0f};
+constexpr float kLandErrorPx = 1.5f;
+
+std::size_t landLevel(const LandPatch& patch, float distance, float focalPx) {
+    std::size_t level = 0;
+    while (level + 1 < kLandLevels && distance >= kLandLevelMetres[level] &&
+           patch.errors[level + 1] * focalPx <= kLandErrorPx * std::max(distance, 1.0f)) {
+        ++level;
+    }
+    return level;
 }
 
 }  // namespace
@@ -40,11 +56,13 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
             const Vec3 centre = (patch.boundsMin + patch.boundsMax) * 0.5f;
             const float radius = glm::length(patch.boundsMax - centre);
             if (!sphereVisible(out.viewProjection, centre, radius)) continue;
-            land.firstIndex = patch.firstIndex;
-            land.indexCount = patch.indexCount;
-            land.triangles = patch.indexCount / 3;
             const Vec3 nearest = glm::clamp(out.cameraPosition, patch.boundsMin, patch.boundsMax);
-            solids.emplace_back(glm::distance(nearest, out.cameraPosition), land);
+            const float distance = glm::distance(nearest, out.cameraPosition);
+            const IndexRun& run = patch.levels[landLevel(patch, distance, out.focalPx)];
+            land.firstIndex = run.firstIndex;
+            land.indexCount = run.indexCount;
+            land.triangles = run.indexCount / 3;
+            solids.emplace_back(distance, land);
         }
         if (!items.sceneHasWaterSheet) {
             DrawItem water;

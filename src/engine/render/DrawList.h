@@ -67,6 +67,7 @@ struct WorldFrame {
     Mat4 projection{1.0f};
     Mat4 viewProjection{1.0f};
     Vec3 cameraPosition{0.0f};
+    float focalPx = 1.0f;  // the pixels a metre spans one metre in front of the camera
     float worldSeconds = 0.0f;
     Lighting light;
     std::vector<Mat4> instances;

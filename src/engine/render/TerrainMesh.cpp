@@ -77,6 +77,139 @@ std::vector<float> gridLines(float halfSize) {
     return lines;
 }
 
+// The grid lines a level of detail keeps between `from` and `to`: every `step`th, and the last.
+std::vector<int> keptLines(int from, int to, int step) {
+    std::vector<int> kept;
+    for (int line = from; line < to; line += step) kept.push_back(line);
+    kept.push_back(to);
+    return kept;
+}
+
+// What a level's triangles show at the vertices it leaves out: the height and the sand,
+// interpolated across the kept cell that covers them.
+float levelError(const MeshData& mesh, int n, const std::vector<int>& columns,
+                 const std::vector<int>& rows) {
+    float error = 0.0f;
+    auto at = [&](int i, int j) -> const Vertex& {
+        return mesh.vertices[static_cast<std::size_t>(j * n + i)];
+    };
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+            const int i0 = columns[c], i1 = columns[c + 1], j0 = rows[r], j1 = rows[r + 1];
+            for (int j = j0; j <= j1; ++j) {
+                for (int i = i0; i <= i1; ++i) {
+                    const float u = static_cast<float>(i - i0) / static_cast<float>(i1 - i0);
+                    const float v = static_cast<float>(j - j0) / static_cast<float>(j1 - j0);
+                    // The cell's two triangles split it from (i1, j0) to (i0, j1).
+                    const Vertex& a = at(i0, j0);
+                    const Vertex& b = at(i1, j0);
+                    const Vertex& c2 = at(i0, j1);
+                    const Vertex& d = at(i1, j1);
+                    float wa = 0, wb = 0, wc = 0, wd = 0;
+                    if (u + v <= 1.0f) {
+                        wa = 1.0f - u - v;
+                        wb = u;
+                        wc = v;
+                    } else {
+                        wd = u + v - 1.0f;
+                        wb = 1.0f - v;
+                        wc = 1.0f - u;
+                    }
+                    const float height = wa * a.position.y + wb * b.position.y +
+                                         wc * c2.position.y + wd * d.position.y;
+                    const float sand = (wa * a.colour[3] + wb * b.colour[3] + wc * c2.colour[3] +
+                                        wd * d.colour[3]) /
+                                       255.0f;
+                    const Vertex& real = at(i, j);
+                    error = std::max({error, std::abs(height - real.position.y),
+                                      std::abs(sand - real.colour[3] / 255.0f)});
+                }
+            }
+        }
+    }
+    return error;
+}
+
+// The patch of cells [i0, i1) x [j0, j1) of the land's n x n grid: its skirt's vertices
+// appended to the mesh, and its indices at every level.
+LandPatch addPatch(MeshData& mesh, int n, int i0, int j0, int i1, int j1) {
+    LandPatch patch;
+    patch.boundsMin = Vec3(std::numeric_limits<float>::max());
+    patch.boundsMax = Vec3(std::numeric_limits<float>::lowest());
+    auto index = [n](int i, int j) { return static_cast<std::uint32_t>(j * n + i); };
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            patch.boundsMin = glm::min(patch.boundsMin, mesh.vertices[index(i, j)].position);
+            patch.boundsMax = glm::max(patch.boundsMax, mesh.vertices[index(i, j)].position);
+        }
+    }
+    // The skirt hangs below every edge vertex, deeper than the patch is tall, so it reaches
+    // under any crack beside it.
+    const float drop = 0.5f + (patch.boundsMax.y - patch.boundsMin.y);
+    patch.boundsMin.y -= drop;
+    struct Edge {
+        std::vector<std::uint32_t> top;  // the edge's grid vertices in order
+        std::uint32_t firstBelow = 0;    // their copies hanging below, in the same order
+        Vec3 outward{0.0f};
+    };
+    std::array<Edge, 4> edges;
+    for (int i = i0; i <= i1; ++i) edges[0].top.push_back(index(i, j0));
+    for (int i = i0; i <= i1; ++i) edges[1].top.push_back(index(i, j1));
+    for (int j = j0; j <= j1; ++j) edges[2].top.push_back(index(i0, j));
+    for (int j = j0; j <= j1; ++j) edges[3].top.push_back(index(i1, j));
+    edges[0].outward = {0, 0, -1};
+    edges[1].outward = {0, 0, 1};
+    edges[2].outward = {-1, 0, 0};
+    edges[3].outward = {1, 0, 0};
+    for (Edge& edge : edges) {
+        edge.firstBelow = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (const std::uint32_t top : edge.top) {
+            Vertex below = mesh.vertices[top];
+            below.position.y -= drop;
+            mesh.vertices.push_back(below);
+        }
+    }
+
+    for (int level = 0; level < kLandLevels; ++level) {
+        const int step = 1 << level;
+        const std::vector<int> columns = keptLines(i0, i1, step);
+        const std::vector<int> rows = keptLines(j0, j1, step);
+        IndexRun& run = patch.levels[static_cast<std::size_t>(level)];
+        run.firstIndex = static_cast<int>(mesh.indices.size());
+        for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+            for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+                const std::uint32_t a = index(columns[c], rows[r]);
+                const std::uint32_t b = index(columns[c + 1], rows[r]);
+                const std::uint32_t c2 = index(columns[c], rows[r + 1]);
+                const std::uint32_t d = index(columns[c + 1], rows[r + 1]);
+                // cross(b - a, c - a) must point up: with x across and z along, (a, c, b) does.
+                mesh.indices.insert(mesh.indices.end(), {a, c2, b, b, c2, d});
+            }
+        }
+        for (const Edge& edge : edges) {
+            const std::vector<int> kept = keptLines(0, static_cast<int>(edge.top.size()) - 1, step);
+            for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
+                const std::uint32_t p0 = edge.top[static_cast<std::size_t>(kept[k])];
+                const std::uint32_t p1 = edge.top[static_cast<std::size_t>(kept[k + 1])];
+                const std::uint32_t q0 = edge.firstBelow + static_cast<std::uint32_t>(kept[k]);
+                const std::uint32_t q1 = edge.firstBelow + static_cast<std::uint32_t>(kept[k + 1]);
+                const Vec3 facing =
+                    glm::cross(mesh.vertices[p1].position - mesh.vertices[p0].position,
+                               mesh.vertices[q0].position - mesh.vertices[p0].position);
+                if (glm::dot(facing, edge.outward) >= 0.0f) {
+                    mesh.indices.insert(mesh.indices.end(), {p0, p1, q0, p1, q1, q0});
+                } else {
+                    mesh.indices.insert(mesh.indices.end(), {p0, q0, p1, p1, q0, q1});
+                }
+            }
+        }
+        run.indexCount = static_cast<int>(mesh.indices.size()) - run.firstIndex;
+        patch.errors[static_cast<std::size_t>(level)] =
+            level == 0 ? 0.0f : levelError(mesh, n, columns, rows);
+    }
+    return patch;
+}
+
 }  // namespace
 
 float landHeight(const Terrain& terrain, float x, float z) {
@@ -133,31 +266,19 @@ MeshData buildLandMesh(const Terrain& terrain, std::vector<LandPatch>* patches) 
             mesh.vertices.push_back(v);
         }
     }
-    const int cells = n - 1;
-    for (int patchJ = 0; patchJ < cells; patchJ += kLandPatchCells) {
-        for (int patchI = 0; patchI < cells; patchI += kLandPatchCells) {
-            LandPatch patch;
-            patch.firstIndex = static_cast<int>(mesh.indices.size());
-            patch.boundsMin = Vec3(std::numeric_limits<float>::max());
-            patch.boundsMax = Vec3(std::numeric_limits<float>::lowest());
-            const int endJ = std::min(cells, patchJ + kLandPatchCells);
-            const int endI = std::min(cells, patchI + kLandPatchCells);
-            for (int j = patchJ; j < endJ; ++j) {
-                for (int i = patchI; i < endI; ++i) {
-                    const std::uint32_t a = static_cast<std::uint32_t>(j * n + i);
-                    const std::uint32_t b = a + 1;
-                    const std::uint32_t c = a + static_cast<std::uint32_t>(n);
-                    const std::uint32_t d = c + 1;
-                    // cross(b - a, c - a) must point up: with x across and z along, (a, c, b)
-                    // does.
-                    mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
-                    for (const std::uint32_t corner : {a, b, c, d}) {
-                        patch.boundsMin = glm::min(patch.boundsMin, mesh.vertices[corner].position);
-                        patch.boundsMax = glm::max(patch.boundsMax, mesh.vertices[corner].position);
-                    }
-                }
-            }
-            patch.indexCount = static_cast<int>(mesh.indices.size()) - patch.firstIndex;
+    // The hills beyond the bounds are patches of their own, so the world's flat land can lose
+    // detail without them.
+    const int outer = static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](float line) { return line < -terrain.halfSize; }));
+    std::vector<int> splits{0};
+    for (int line = outer; line < n - 1 - outer; line += kLandPatchCells) splits.push_back(line);
+    splits.push_back(n - 1 - outer);
+    splits.push_back(n - 1);
+    splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
+    for (std::size_t j = 0; j + 1 < splits.size(); ++j) {
+        for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
+            const LandPatch patch =
+                addPatch(mesh, n, splits[i], splits[j], splits[i + 1], splits[j + 1]);
             if (patches != nullptr) patches->push_back(patch);
         }
     }

@@ -4,6 +4,7 @@
 // edge.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "render/MeshData.h"
@@ -12,18 +13,30 @@ namespace rb {
 
 class Terrain;
 
-// A square patch of the land: a run of the land mesh's indices and the box around it. The land
-// is drawn patch by patch, nearest first, and only the patches the camera can see, so the
-// driver shades each pixel of ground about once and never transforms the land behind it.
-struct LandPatch {
+// A square patch of the land, drawn at one of three levels of detail: every grid line, every
+// second or every fourth (each a run of the land mesh's indices), and the box around it. The
+// land is drawn patch by patch, nearest first, only the patches the camera can see, and each at
+// the coarsest level that keeps its shape and its sand within a pixel or two: far flat grass
+// draws with a sixteenth of the triangles, banks and hills keep theirs. A skirt hanging from
+// each edge hides the cracks where neighbours of different levels meet.
+struct IndexRun {
     int firstIndex = 0;
     int indexCount = 0;
+};
+
+inline constexpr int kLandLevels = 3;
+
+struct LandPatch {
+    std::array<IndexRun, kLandLevels> levels;
+    // How far each level strays from the whole grid, in metres of height (a change from grass
+    // to sand counts as a metre): 0 for the whole grid.
+    std::array<float, kLandLevels> errors{};
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
 };
 
-// Grid cells along each side of a patch.
-inline constexpr int kLandPatchCells = 24;
+// Grid cells along each side of a patch; a multiple of the coarsest level's step.
+inline constexpr int kLandPatchCells = 16;
 
 // The land: uv is the world position (x, z), the vertex colour's alpha how sandy the ground is.
 // Its indices come patch by patch, listed in `patches` when given.
