@@ -198,6 +198,47 @@ TEST_F(DrawListTest, OnlyTheLandInViewIsDrawn) {
     EXPECT_LT(drawn, whole * 3 / 4);
 }
 
+TEST_F(DrawListTest, FarFlatLandLosesDetailButTheBanksKeepIt) {
+    // A river across the world at z 10 to 20; the camera high at the southern edge, looking
+    // north over the flat land and the river.
+    const WorldFrame frame = build(
+        R"({"objects": [{"name": "Eye", "tag": "MainCamera", "position": [0, 12, -60],
+                         "rotation": [12, 0, 0], "components": [{"type": "Camera"}]},
+                        {"name": "Ground", "components": [{"type": "Terrain", "halfSize": 60,
+                         "waterAreas": [[-60, 10, 60, 20]]}]}]})");
+    const Terrain* terrain = sceneTerrain(fixture.engine().scene());
+    ASSERT_NE(terrain, nullptr);
+    std::vector<LandPatch> patches;
+    buildLandMesh(*terrain, &patches);
+    const Vec3 eye(0, 12, -60);
+    int farFlat = 0;
+    int bank = 0;
+    for (const DrawBatch& b : frame.batches) {
+        if (b.shader != ShaderKind::Terrain) continue;
+        const auto patch = std::find_if(patches.begin(), patches.end(), [&](const LandPatch& p) {
+            return std::any_of(p.levels.begin(), p.levels.end(),
+                               [&](const IndexRun& r) { return r.firstIndex == b.firstIndex; });
+        });
+        ASSERT_NE(patch, patches.end());
+        const bool flat = patch->boundsMax.y < 0.01f && patch->boundsMin.y > -2.0f &&
+                          patch->errors[kLandLevels - 1] == 0.0f;
+        const bool inWorld = patch->boundsMin.x >= -60.0f && patch->boundsMax.x <= 60.0f &&
+                             patch->boundsMin.z >= -60.0f && patch->boundsMax.z <= 60.0f;
+        const float distance =
+            glm::distance(glm::clamp(eye, patch->boundsMin, patch->boundsMax), eye);
+        if (inWorld && flat && distance > 45.0f) {
+            ++farFlat;
+            EXPECT_EQ(b.firstIndex, patch->levels[kLandLevels - 1].firstIndex);
+        }
+        if (inWorld && patch->boundsMin.z < 12.0f && patch->boundsMax.z > 8.0f) {
+            ++bank;
+            EXPECT_EQ(b.firstIndex, patch->levels[0].firstIndex);
+        }
+    }
+    EXPECT_GT(farFlat, 0);
+    EXPECT_GT(bank, 0);
+}
+
 TEST_F(DrawListTest, TheSceneCanBringItsOwnWaterSheet) {
     const std::string ground =
         R"({"name": "Ground", "components": [{"type": "Terrain", "halfSize": 30, "waterAreas": [[-30, 10, 30, 20]]}]})";
