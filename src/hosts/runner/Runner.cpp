@@ -541,12 +541,30 @@ Json render(Game& game, const Json& command) {
         w = intArgument(required(command, "w"), "w", 1, kMaxScreenPixels);
         h = intArgument(required(command, "h"), "h", 1, kMaxScreenPixels);
     }
-    const std::unique_ptr<Renderer> renderer = makeNullRenderer();
+    const float scale =
+        command.contains("scale")
+            ? static_cast<float>(numberArgument(command["scale"], "scale", 0.1, 1.0))
+            : 1.0f;
+    const std::unique_ptr<Renderer> renderer = makeNullRenderer(true);
+    renderer->setWorldScale(scale);
     renderer->drawFrame(game.engine().scene(), w, h);
     const RenderStats s = renderer->stats();
-    return Json{{"drawCalls", s.drawCalls},       {"worldDrawCalls", s.worldDrawCalls},
-                {"uiDrawCalls", s.uiDrawCalls},   {"triangles", s.triangles},
-                {"objectsDrawn", s.objectsDrawn}, {"stateChanges", s.stateChanges}};
+    const ShadingEstimate& shaded = s.shading;
+    return Json{{"drawCalls", s.drawCalls},
+                {"worldDrawCalls", s.worldDrawCalls},
+                {"uiDrawCalls", s.uiDrawCalls},
+                {"triangles", s.triangles},
+                {"objectsDrawn", s.objectsDrawn},
+                {"stateChanges", s.stateChanges},
+                {"pixelsShaded", shaded.pixelsShaded},
+                {"overdraw", std::round(shaded.overdraw * 1000.0) / 1000.0},
+                {"shaded",
+                 {{"land", shaded.land},
+                  {"models", shaded.models},
+                  {"sky", shaded.sky},
+                  {"seeThrough", shaded.seeThrough},
+                  {"stretch", shaded.stretch},
+                  {"interface", shaded.interface}}}};
 }
 
 // Raises the notice a host raises for what only it can see (ui/Notice.h).

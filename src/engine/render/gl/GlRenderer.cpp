@@ -214,8 +214,11 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     glViewport(0, 0, worldWidth, worldHeight);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // With a camera the sky fills every pixel nothing solid covers, so only the depth needs
+    // clearing (with the stencil, which lets the driver clear the two in one sweep).
     glClearColor(light.horizonColour.x, light.horizonColour.y, light.horizonColour.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT |
+            (frame_.world.hasCamera ? 0 : GL_COLOR_BUFFER_BIT));
     if (frame_.world.hasCamera) drawWorld();
     if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);

@@ -7,13 +7,13 @@ layout(location = 3) in vec4 aColour;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
 out vec2 vUv;
-out vec4 vColour;
-out vec3 vLight;
+out vec3 vShade;  // the vertex's tint in the light, less what the fog takes
+out float vSandy;
 out float vFog;
 void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColour = aColour;
-    vLight = sunlit(vec3(1.0), normalize(aNormal));
     vFog = fogAmount(aPosition);
+    vShade = sunlit(aColour.rgb, normalize(aNormal)) * (1.0 - vFog);
+    vSandy = aColour.a;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
