@@ -20,12 +20,22 @@ public:
         stats_ = countFrame(frame_);
         if (estimatePixels_) stats_.shading = estimateShading(frame_, worldScale_);
     }
+    bool drawFrameIfChanged(const Scene& scene, int widthPx, int heightPx) override {
+        drawFrame(scene, widthPx, heightPx);
+        const std::uint64_t signature = pictureSignature(frame_);
+        const bool changed = signature != drawnSignature_ || worldScale_ != drawnWorldScale_;
+        drawnSignature_ = signature;
+        drawnWorldScale_ = worldScale_;
+        return changed;
+    }
     RenderStats stats() const override { return stats_; }
     void setWorldScale(float scale) override { worldScale_ = std::clamp(scale, 0.1f, 1.0f); }
 
 private:
     bool estimatePixels_;
     float worldScale_ = 1.0f;
+    std::uint64_t drawnSignature_ = 0;
+    float drawnWorldScale_ = 0.0f;
     FrameBuilder builder_;
     Frame frame_;
     RenderStats stats_;

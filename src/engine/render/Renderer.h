@@ -51,6 +51,15 @@ public:
     // Draws one frame of `scene` into the current framebuffer, widthPx x heightPx pixels.
     virtual void drawFrame(const Scene& scene, int widthPx, int heightPx) = 0;
 
+    // Draws the frame only when its picture differs from the last one drawn (pictureSignature,
+    // Frame.h), or the last one was not whole yet (a texture waiting for its turn), and says
+    // whether it drew. A host at rest (paused, an outcome panel up) shows the same picture
+    // frame after frame: this way it neither draws nor presents it again.
+    virtual bool drawFrameIfChanged(const Scene& scene, int widthPx, int heightPx) {
+        drawFrame(scene, widthPx, heightPx);
+        return true;
+    }
+
     virtual RenderStats stats() const = 0;
 
     // The share of the screen's resolution, along each side, the 3D world is drawn at (0.1 to

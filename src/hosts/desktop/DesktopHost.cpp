@@ -1,9 +1,10 @@
-// The desktop window. Its events go to the game through HostInput, which holds the rules the
-// browser page shares (the mouse is touch 0, fingers are touches of their own, keys and gamepad
-// buttons by name, losing focus pauses a level being played, as a phone pauses a game that goes
-// to the background). Gamepads come through the game-controller layer, so every pad reads by
-// the place of its buttons. All positions are in drawable pixels, which on a high-density
-// screen are more than the window's points.
+// The desktop window. It draws the world within the resolution budget the Quality setting
+// chooses, and rests while nothing moves (pacing/). Its events go to the game through HostInput,
+// which holds the rules the browser page shares (the mouse is touch 0, fingers are touches of their
+// own, keys and gamepad buttons by name, losing focus pauses a level being played, as a phone
+// pauses a game that goes to the background). Gamepads come through the game-controller layer, so
+// every pad reads by the place of its buttons. All positions are in drawable pixels, which on a
+// high-density screen are more than the window's points.
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
@@ -21,6 +22,8 @@
 #include "desktop/DesktopWindow.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
+#include "pacing/ResolutionBudget.h"
+#include "pacing/Resting.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 
@@ -50,11 +53,29 @@ public:
 
     // Handles every waiting event. False once the window has been closed.
     bool pump() {
+        if (closed_) return false;
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (!handle(event)) return false;
         }
         return true;
+    }
+
+    // Sleeps until an event comes or `milliseconds` have passed, and handles that event.
+    void wait(int milliseconds) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, milliseconds) != 0 && !handle(event)) closed_ = true;
+    }
+
+    // Whether the window can be seen at all.
+    bool hidden() const { return hidden_; }
+
+    // Whether the window's picture was lost (shown again, uncovered) since last asked: it must
+    // be drawn again even if nothing in it changed.
+    bool takeExposed() {
+        const bool exposed = exposed_;
+        exposed_ = false;
+        return exposed;
     }
 
     // A short buzz on every gamepad that can, as a phone vibrates.
@@ -81,6 +102,16 @@ private:
                     event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     input_.leave();
+                }
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    hidden_ = true;
+                }
+                if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    hidden_ = false;
+                    exposed_ = true;
                 }
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
                 break;
@@ -170,6 +201,9 @@ private:
     bool padsReady_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Vec2 stick_{0.0f};  // the left stick's axes as the pad last reported them
+    bool closed_ = false;
+    bool hidden_ = false;
+    bool exposed_ = true;
 };
 
 }  // namespace
@@ -206,6 +240,8 @@ int runDesktop(const DesktopOptions& options) {
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         const Uint64 started = SDL_GetPerformanceCounter();
         Uint64 previous = started;
+        ResolutionBudget budget(ResolutionBudget::kDesktopPixels);
+        bool rested = false;  // the last frame was one of rest: its time says nothing of drawing
         while (events.pump()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             const double realSeconds =
@@ -223,8 +259,21 @@ int runDesktop(const DesktopOptions& options) {
             sound.follow(engine.scene());
 
             window.drawableSize(widthPx, heightPx);
-            renderer->drawFrame(engine.scene(), widthPx, heightPx);
-            window.swap();
+            renderer->setWorldScale(budget.scale(qualitySetting(game.settings()),
+                                                 rested ? 0.0 : realSeconds * 1000.0, widthPx,
+                                                 heightPx));
+            const RestPlan plan = restPlan(engine, events.hidden());
+            if (plan.draw) {
+                bool drew = true;
+                if (plan.onlyIfChanged && !events.takeExposed()) {
+                    drew = renderer->drawFrameIfChanged(engine.scene(), widthPx, heightPx);
+                } else {
+                    renderer->drawFrame(engine.scene(), widthPx, heightPx);
+                }
+                if (drew) window.swap();
+            }
+            rested = plan.waitMs > 0;
+            if (rested) events.wait(plan.waitMs);
         }
         game.settings().flush();
     } catch (const std::exception& e) {

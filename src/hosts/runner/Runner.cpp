@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -14,7 +15,9 @@
 #include "core/SceneLoader.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
+#include "pacing/Resting.h"
 #include "physics/Physics.h"
+#include "render/FrameBuilder.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "ui/Button.h"
@@ -567,6 +570,20 @@ Json render(Game& game, const Json& command) {
                   {"interface", shaded.interface}}}};
 }
 
+// The picture the current frame draws, as a fingerprint to compare with another (render/Frame.h),
+// and whether a host would be resting now (pacing/Resting.h): a resting host draws a frame only
+// when its fingerprint changes.
+Json picture(Game& game, const Json& command) {
+    const Input& input = game.engine().input();
+    FrameBuilder builder;
+    Frame frame;
+    builder.build(game.engine().scene(), input.screenWidth(), input.screenHeight(), frame);
+    char signature[17];
+    std::snprintf(signature, sizeof(signature), "%016llx",
+                  static_cast<unsigned long long>(pictureSignature(frame)));
+    return Json{{"signature", signature}, {"resting", gameAtRest(game.engine())}};
+}
+
 // Raises the notice a host raises for what only it can see (ui/Notice.h).
 Json notice(Game& game, const Json& command) {
     game.engine().notice().raise(requiredText(command, "text"));
@@ -624,6 +641,7 @@ constexpr Command kCommands[] = {
     {"inspect", inspect},
     {"project", project},
     {"render", render},
+    {"picture", picture},
     {"state", state},
     {"notice", notice},
 };

@@ -200,8 +200,28 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     stats_ = countFrame(frame_);
     if (!ready_) return;
     font_ = interfaceFont(scene);
+    submit(widthPx, heightPx, 0);  // no signature: the next drawFrameIfChanged draws
+}
+
+bool GlRenderer::drawFrameIfChanged(const Scene& scene, int widthPx, int heightPx) {
+    builder_.build(scene, widthPx, heightPx, frame_, !worldHeld_);
+    stats_ = countFrame(frame_);
+    if (!ready_) return false;
+    const std::uint64_t signature = pictureSignature(frame_);
+    if (signature == drawnSignature_ && worldScale_ == drawnWorldScale_ && !texturesWaiting_ &&
+        !worldHeld_)
+        return false;
+    font_ = interfaceFont(scene);
+    submit(widthPx, heightPx, signature);
+    return true;
+}
+
+void GlRenderer::submit(int widthPx, int heightPx, std::uint64_t signature) {
+    drawnSignature_ = signature;
+    drawnWorldScale_ = worldScale_;
     ++frameNumber_;
     texturesPaintedThisFrame_ = 0;
+    texturesWaiting_ = false;
     const Lighting& light = frame_.world.light;
     // Below full scale the world is drawn into a smaller picture of its own and stretched over
     // the screen; the interface is then drawn at the screen's own resolution on top. A screen
@@ -302,8 +322,10 @@ GLuint GlRenderer::texture(const std::string& name) {
     if (it != textures_.end()) return it->second;
     // Text always shows; a painted texture past this frame's allowance waits for a later one.
     if (wanted != kFontTexture && wanted != "white") {
-        if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_)
+        if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_) {
+            texturesWaiting_ = true;
             return texture("white");
+        }
         ++texturesPaintedThisFrame_;
     }
     return paintAndUpload(wanted);
@@ -393,6 +415,7 @@ void GlRenderer::setGround(Program& p, const Material& grass, const Material& sa
     auto it = grounds_.find(key);
     if (it == grounds_.end()) {
         if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_) {
+            texturesWaiting_ = true;
             setMaterial(p, grass, "uTexture", "uUvTransform", "uTint", 0);
             glUniform3f(p.at("uSandColour"), 0.5f, 0.5f, 0.5f);
             return;

@@ -59,6 +59,7 @@ public:
     bool init() override;
 
     void drawFrame(const Scene& scene, int widthPx, int heightPx) override;
+    bool drawFrameIfChanged(const Scene& scene, int widthPx, int heightPx) override;
 
     RenderStats stats() const override { return stats_; }
 
@@ -102,6 +103,9 @@ private:
 
     Program& programFor(ShaderKind kind);
 
+    // Submits frame_, which is built; `signature` is its pictureSignature, or 0 if not known.
+    void submit(int widthPx, int heightPx, std::uint64_t signature);
+
     void drawWorld();
 
     void drawInterface();
@@ -135,6 +139,9 @@ private:
     std::unordered_map<std::string, Ground> grounds_;
     int texturesPerFrame_ = -1;
     int texturesPaintedThisFrame_ = 0;
+    bool texturesWaiting_ = false;      // this frame drew a texture plain white, waiting its turn
+    std::uint64_t drawnSignature_ = 0;  // of the last frame submitted
+    float drawnWorldScale_ = 0.0f;
     bool paintedAhead_ = false;  // every library texture is on the GPU
     std::set<std::string> warned_;
     const Font* font_ = nullptr;

@@ -1,0 +1,35 @@
+#include "pacing/ResolutionBudget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "services/SettingsStore.h"
+
+namespace rb {
+
+Quality qualitySetting(const SettingsStore& settings) {
+    const int value = settings.getInt(kQualityKey, 0);
+    if (value == static_cast<int>(Quality::High)) return Quality::High;
+    if (value == static_cast<int>(Quality::Low)) return Quality::Low;
+    return Quality::Auto;
+}
+
+float ResolutionBudget::scale(Quality quality, double frameMs, int widthPx, int heightPx) {
+    if (quality == Quality::Auto && frameMs > 0.0 && frameMs < 1000.0) {
+        frames_[static_cast<std::size_t>(framesMeasured_)] = frameMs;
+        if (++framesMeasured_ == kFramesPerStep) {
+            framesMeasured_ = 0;
+            std::nth_element(frames_.begin(), frames_.begin() + kFramesPerStep / 2, frames_.end());
+            const double median = frames_[kFramesPerStep / 2];
+            if (median > kSlowFrameMs) share_ = std::max(kLeastShare, share_ * 0.85f);
+            if (median < kFastFrameMs) share_ = std::min(1.0f, share_ * 1.1f);
+        }
+    }
+    if (quality == Quality::High) return 1.0f;
+    const double screen = std::max(1.0, static_cast<double>(widthPx) * heightPx);
+    const float budgetScale = static_cast<float>(std::min(1.0, std::sqrt(pixels_ / screen)));
+    const float wanted = quality == Quality::Low ? budgetScale * 0.5f : budgetScale * share_;
+    return std::clamp(wanted, 0.1f, 1.0f);
+}
+
+}  // namespace rb
