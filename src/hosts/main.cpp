@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "desktop/DesktopHost.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "riverbite/Game.h"
 #include "services/SystemLinks.h"
 #include "support/Doubles.h"

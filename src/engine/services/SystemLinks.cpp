@@ -3,7 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

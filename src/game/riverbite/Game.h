@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "audio/SoundBank.h"
-#include "core/ComponentRegistry.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
+#include "scene/ComponentRegistry.h"
 #include "services/Ads.h"
 #include "services/CheckedAds.h"
 #include "services/Links.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
