@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Scene.h"
 #include "render/Frame.h"
 #include "render/FrameBuilder.h"
 #include "render/ShadingEstimate.h"
+#include "scene/Scene.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Assets.h"
 #include "render/DrawList.h"
-#include "render/TerrainMesh.h"
+#include "graphics/TerrainMesh.h"
+#include "scene/Assets.h"
 
 namespace rb {
 

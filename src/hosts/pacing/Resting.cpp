@@ -1,6 +1,6 @@
 #include "pacing/Resting.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

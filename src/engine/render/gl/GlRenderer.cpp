@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "core/Log.h"
-#include "render/Font.h"
-#include "render/GroundTexture.h"
-#include "render/TextureLibrary.h"
+#include "base/Log.h"
+#include "graphics/Font.h"
+#include "graphics/GroundTexture.h"
+#include "graphics/TextureLibrary.h"
 #include "render/gl/GlShaders.h"
 
 namespace rb {
@@ -408,7 +408,7 @@ void GlRenderer::setMaterial(Program& p, const Material& m, const char* texture,
     setVec4(p, tint, m.color);
 }
 
-// The land's grass and sand in one texture (render/GroundTexture.h), made the first time the
+// The land's grass and sand in one texture (graphics/GroundTexture.h), made the first time the
 // land is drawn with them and counted as one painting.
 void GlRenderer::setGround(Program& p, const Material& grass, const Material& sand) {
     const std::string key = grass.mainTexture.name + "+" + sand.mainTexture.name;

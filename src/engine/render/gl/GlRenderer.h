@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graphics/Image.h"
 #include "render/FrameBuilder.h"
-#include "render/Image.h"
 #include "render/Renderer.h"
 
 namespace rb {

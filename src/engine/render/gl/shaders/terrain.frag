@@ -1,5 +1,5 @@
 // The land: grass turning to sand where the vertices say, along a ragged edge that the grass's
-// own pattern draws, from one read of the ground's texture (render/GroundTexture.h).
+// own pattern draws, from one read of the ground's texture (graphics/GroundTexture.h).
 in vec2 vUv;
 in vec3 vShade;
 in float vSandy;
