@@ -13,6 +13,7 @@
 #include "render/WorldDrawListBuilder.h"
 #include "scene/Scene.h"
 #include "scene/World.h"
+#include "view/Camera.h"
 
 namespace rb {
 namespace {
