@@ -65,6 +65,7 @@ SETTING_ROWS = [
     ("LeftHanded", "Left-handed", ["Off", "On"], "Stick right, Nitro left"),
     ("ReduceShake", "Reduce camera shake", ["Off", "On"], None),
     ("SteeringMode", "Steering", ["Turn", "Point"], "Point: swim where you push"),
+    ("Quality", "Quality", ["Auto", "High", "Low"], "Low: smoother, less sharp"),
 ]
 
 

@@ -73,7 +73,7 @@ TEST(ResolutionBudget, TheQualitySettingReadsAsAutoUnlessItSaysOtherwise) {
         SCOPED_TRACE(c.value != nullptr ? c.value : "absent");
         if (c.value != nullptr)
             game(std::string(R"({"do":"setpref","key":"Quality","value":)") + c.value + "}");
-        EXPECT_EQ(qualitySetting(game.game->settings()), c.quality);
+        EXPECT_EQ(quality(game.game->settings()), c.quality);
     }
 }
 

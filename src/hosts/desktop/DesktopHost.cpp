@@ -264,9 +264,8 @@ int runDesktop(const DesktopOptions& options) {
             sound.follow(engine.scene());
 
             window.drawableSize(widthPx, heightPx);
-            renderer->setWorldScale(budget.scale(qualitySetting(game.settings()),
-                                                 rested ? 0.0 : realSeconds * 1000.0, widthPx,
-                                                 heightPx));
+            renderer->setWorldScale(budget.scale(
+                quality(game.settings()), rested ? 0.0 : realSeconds * 1000.0, widthPx, heightPx));
             const RestPlan plan = restPlan(engine, events.hidden());
             if (plan.draw) {
                 bool drew = true;

@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/SettingsStore.h"
-
 namespace rb {
-
-Quality qualitySetting(const SettingsStore& settings) {
-    const int value = settings.getInt(kQualityKey, 0);
-    if (value == static_cast<int>(Quality::High)) return Quality::High;
-    if (value == static_cast<int>(Quality::Low)) return Quality::Low;
-    return Quality::Auto;
-}
 
 float ResolutionBudget::scale(Quality quality, double frameMs, int widthPx, int heightPx) {
     if (quality == Quality::Auto && frameMs > 0.0 && frameMs < 1000.0) {

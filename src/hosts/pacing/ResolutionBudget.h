@@ -3,7 +3,7 @@
 // screen (Renderer::setWorldScale), which on a dense phone screen or a slow machine looks
 // nearly the same and costs a fraction.
 //
-// The player chooses with the Quality setting (the settings key "Quality"):
+// The player chooses with the Quality setting (settings/PlayerSettings.h):
 //   - auto (0, the default): the world within the host's pixel budget, and smaller while frames
 //     come too slowly: each 20 frames, a median frame over 28 ms shrinks it a step (to half the
 //     budget's scale along each side at least), one under 20 ms lets it grow back a step; a 60 Hz
@@ -14,16 +14,9 @@
 
 #include <array>
 
+#include "settings/PlayerSettings.h"
+
 namespace rb {
-
-class SettingsStore;
-
-enum class Quality { Auto = 0, High = 1, Low = 2 };
-
-inline constexpr const char* kQualityKey = "Quality";
-
-// The player's choice; an unknown value reads as auto.
-Quality qualitySetting(const SettingsStore& settings);
 
 class ResolutionBudget {
 public:
