@@ -40,7 +40,8 @@ function pickEncoding(file, changedMs, accepted, done) {
     next(0);
 }
 
-// options: { host: '127.0.0.1' | '0.0.0.0', port: 0 }
+// options: { host: '127.0.0.1' | '0.0.0.0', port: 0, onSent: (path, bytes, encoding) => {} }
+// (onSent is told of every body sent: how many bytes, in which encoding or null)
 export function serveFolder(folder, options = {}) {
     const base = path.resolve(folder);
     const host = options.host || '127.0.0.1';
@@ -86,7 +87,13 @@ export function serveFolder(folder, options = {}) {
                         response.end();
                         return;
                     }
-                    fs.createReadStream(sent).pipe(response);
+                    const stream = fs.createReadStream(sent);
+                    if (options.onSent) {
+                        let bytes = 0;
+                        stream.on('data', (chunk) => { bytes += chunk.length; });
+                        stream.on('end', () => options.onSent(relative, bytes, encoding));
+                    }
+                    stream.pipe(response);
                 });
             });
         });
