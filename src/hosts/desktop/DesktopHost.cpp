@@ -20,6 +20,7 @@
 #include "base/Log.h"
 #include "desktop/DesktopLinks.h"
 #include "desktop/DesktopWindow.h"
+#include "graphics/Prepared.h"
 #include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
@@ -210,6 +211,8 @@ private:
 }  // namespace
 
 int runDesktop(const DesktopOptions& options) {
+    // The font's atlas and the textures as the build prepared them: the first frame comes sooner.
+    usePrepared(defaultPreparedFolder());
     DesktopWindow window;
     std::string why;
     if (!window.open(WindowSetup{options.widthPx, options.heightPx}, why)) {
