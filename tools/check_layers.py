@@ -59,7 +59,7 @@ GAME_ROOMS = [
     "riverbite",
 ]
 
-HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]
+HOST_ROOMS = ["input", "pacing", "runner", "desktop", "web", "shot"]
 
 LAYERS = ["engine", "game", "hosts"]  # lowest first
 
