@@ -130,9 +130,12 @@ float levelError(const MeshData& mesh, int n, const std::vector<int>& columns,
     return error;
 }
 
+using LevelIndices = std::array<std::vector<std::uint32_t>, kLandLevels>;
+
 // The patch of cells [i0, i1) x [j0, j1) of the land's n x n grid: its skirt's vertices
-// appended to the mesh, and its indices at every level.
-LandPatch addPatch(MeshData& mesh, int n, int i0, int j0, int i1, int j1) {
+// appended to the mesh, and its indices at every level appended to that level's (its runs
+// start within them).
+LandPatch addPatch(MeshData& mesh, LevelIndices& byLevel, int n, int i0, int j0, int i1, int j1) {
     LandPatch patch;
     patch.boundsMin = Vec3(std::numeric_limits<float>::max());
     patch.boundsMax = Vec3(std::numeric_limits<float>::lowest());
@@ -175,7 +178,8 @@ LandPatch addPatch(MeshData& mesh, int n, int i0, int j0, int i1, int j1) {
         const std::vector<int> columns = keptLines(i0, i1, step);
         const std::vector<int> rows = keptLines(j0, j1, step);
         IndexRun& run = patch.levels[static_cast<std::size_t>(level)];
-        run.firstIndex = static_cast<int>(mesh.indices.size());
+        std::vector<std::uint32_t>& indices = byLevel[static_cast<std::size_t>(level)];
+        run.firstIndex = static_cast<int>(indices.size());
         for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
             for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
                 const std::uint32_t a = index(columns[c], rows[r]);
@@ -183,7 +187,7 @@ LandPatch addPatch(MeshData& mesh, int n, int i0, int j0, int i1, int j1) {
                 const std::uint32_t c2 = index(columns[c], rows[r + 1]);
                 const std::uint32_t d = index(columns[c + 1], rows[r + 1]);
                 // cross(b - a, c - a) must point up: with x across and z along, (a, c, b) does.
-                mesh.indices.insert(mesh.indices.end(), {a, c2, b, b, c2, d});
+                indices.insert(indices.end(), {a, c2, b, b, c2, d});
             }
         }
         for (const Edge& edge : edges) {
@@ -197,13 +201,13 @@ LandPatch addPatch(MeshData& mesh, int n, int i0, int j0, int i1, int j1) {
                     glm::cross(mesh.vertices[p1].position - mesh.vertices[p0].position,
                                mesh.vertices[q0].position - mesh.vertices[p0].position);
                 if (glm::dot(facing, edge.outward) >= 0.0f) {
-                    mesh.indices.insert(mesh.indices.end(), {p0, p1, q0, p1, q1, q0});
+                    indices.insert(indices.end(), {p0, p1, q0, p1, q1, q0});
                 } else {
-                    mesh.indices.insert(mesh.indices.end(), {p0, q0, p1, p1, q0, q1});
+                    indices.insert(indices.end(), {p0, q0, p1, p1, q0, q1});
                 }
             }
         }
-        run.indexCount = static_cast<int>(mesh.indices.size()) - run.firstIndex;
+        run.indexCount = static_cast<int>(indices.size()) - run.firstIndex;
         patch.errors[static_cast<std::size_t>(level)] =
             level == 0 ? 0.0f : levelError(mesh, n, columns, rows);
     }
@@ -275,13 +279,22 @@ MeshData buildLandMesh(const Terrain& terrain, std::vector<LandPatch>* patches) 
     splits.push_back(n - 1 - outer);
     splits.push_back(n - 1);
     splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
+    // The indices level by level, each level's patches in order, so that neighbours drawn at
+    // one level are one run of indices, and one draw.
+    LevelIndices byLevel;
+    std::vector<LandPatch> made;
     for (std::size_t j = 0; j + 1 < splits.size(); ++j) {
         for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
-            const LandPatch patch =
-                addPatch(mesh, n, splits[i], splits[j], splits[i + 1], splits[j + 1]);
-            if (patches != nullptr) patches->push_back(patch);
+            made.push_back(
+                addPatch(mesh, byLevel, n, splits[i], splits[j], splits[i + 1], splits[j + 1]));
         }
     }
+    for (std::size_t level = 0; level < kLandLevels; ++level) {
+        const int base = static_cast<int>(mesh.indices.size());
+        for (LandPatch& patch : made) patch.levels[level].firstIndex += base;
+        mesh.indices.insert(mesh.indices.end(), byLevel[level].begin(), byLevel[level].end());
+    }
+    if (patches != nullptr) *patches = std::move(made);
     return mesh;
 }
 

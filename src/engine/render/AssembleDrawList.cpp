@@ -53,17 +53,37 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         land.secondMaterial = catalogueMaterial(scene, "Sand");
         land.firstInstance = static_cast<int>(out.instances.size());
         out.instances.push_back(Mat4(1.0f));
+        // Each patch in view at its level, nearest first; a patch that comes next in the index
+        // buffer too (a neighbour at the same level) joins the draw before it.
+        struct Seen {
+            float distance;
+            IndexRun run;
+        };
+        std::vector<Seen> seen;
         for (const LandPatch& patch : ground.meshes->landPatches) {
             const Vec3 centre = (patch.boundsMin + patch.boundsMax) * 0.5f;
             const float radius = glm::length(patch.boundsMax - centre);
             if (!sphereVisible(out.viewProjection, centre, radius)) continue;
             const Vec3 nearest = glm::clamp(out.cameraPosition, patch.boundsMin, patch.boundsMax);
             const float distance = glm::distance(nearest, out.cameraPosition);
-            const IndexRun& run = patch.levels[landLevel(patch, distance, out.focalPx)];
+            seen.push_back({distance, patch.levels[landLevel(patch, distance, out.focalPx)]});
+        }
+        std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+            return std::tie(a.distance, a.run.firstIndex) < std::tie(b.distance, b.run.firstIndex);
+        });
+        for (std::size_t i = 0; i < seen.size();) {
+            IndexRun run = seen[i].run;
+            std::size_t next = i + 1;
+            while (next < seen.size() &&
+                   seen[next].run.firstIndex == run.firstIndex + run.indexCount) {
+                run.indexCount += seen[next].run.indexCount;
+                ++next;
+            }
             land.firstIndex = run.firstIndex;
             land.indexCount = run.indexCount;
             land.triangles = run.indexCount / 3;
-            solids.emplace_back(distance, land);
+            solids.emplace_back(seen[i].distance, land);
+            i = next;
         }
         if (!items.sceneHasWaterSheet) {
             DrawItem water;
