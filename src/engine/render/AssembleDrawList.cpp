@@ -60,10 +60,11 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
             IndexRun run;
         };
         std::vector<Seen> seen;
+        const ViewVolume view(out.viewProjection);
         for (const LandPatch& patch : ground.meshes->landPatches) {
             const Vec3 centre = (patch.boundsMin + patch.boundsMax) * 0.5f;
             const float radius = glm::length(patch.boundsMax - centre);
-            if (!sphereVisible(out.viewProjection, centre, radius)) continue;
+            if (!view.sees(centre, radius)) continue;
             const Vec3 nearest = glm::clamp(out.cameraPosition, patch.boundsMin, patch.boundsMax);
             const float distance = glm::distance(nearest, out.cameraPosition);
             seen.push_back({distance, patch.levels[landLevel(patch, distance, out.focalPx)]});
