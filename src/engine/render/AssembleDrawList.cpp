@@ -42,8 +42,14 @@ std::size_t landLevel(const LandPatch& patch, float distance, float focalPx) {
 
 void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& items,
                       WorldFrame& out) {
-    // Solid draws with the distance of their nearest part, to be put nearest first.
-    std::vector<std::pair<float, DrawBatch>> solids;
+    // Solid draws, and each one's distance to its nearest part with its place among them: they
+    // go nearest first.
+    std::vector<DrawBatch> solids;
+    std::vector<std::pair<float, int>> order;
+    const auto addSolid = [&](float distance, const DrawBatch& batch) {
+        order.emplace_back(distance, static_cast<int>(solids.size()));
+        solids.push_back(batch);
+    };
 
     if (ground.meshes != nullptr) {
         DrawBatch land;
@@ -83,7 +89,7 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
             land.firstIndex = run.firstIndex;
             land.indexCount = run.indexCount;
             land.triangles = run.indexCount / 3;
-            solids.emplace_back(seen[i].distance, land);
+            addSolid(seen[i].distance, land);
             i = next;
         }
         if (!items.sceneHasWaterSheet) {
@@ -110,7 +116,7 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
     });
     const std::size_t firstModel = solids.size();
     for (const DrawItem& item : items.opaque) {
-        DrawBatch* last = solids.size() > firstModel ? &solids.back().second : nullptr;
+        DrawBatch* last = solids.size() > firstModel ? &solids.back() : nullptr;
         const bool joins = last != nullptr && item.pose < 0 && last->pose < 0 &&
                            last->shader == item.shader && last->material == item.material &&
                            last->mesh.id == item.mesh.id;
@@ -127,14 +133,14 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         batch.firstInstance = static_cast<int>(out.instances.size()) - 1;
         batch.pose = item.pose;
         batch.triangles = item.triangles;
-        solids.emplace_back(item.distance, batch);
+        addSolid(item.distance, batch);
     }
 
     // Nearest first, so that what is hidden behind is never shaded: the driver tests depth
     // before it runs a pixel's shader.
-    std::stable_sort(solids.begin(), solids.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, batch] : solids) out.batches.push_back(batch);
+    std::sort(order.begin(), order.end());
+    for (const auto& [distance, index] : order)
+        out.batches.push_back(solids[static_cast<std::size_t>(index)]);
 
     // The sky where nothing solid was drawn: behind everything, in the pixels still at the
     // far plane.
