@@ -62,6 +62,19 @@ TEST(ResolutionBudget, TheWorldsScaleFollowsTheQualitySettingAndTheFrameTime) {
     }
 }
 
+TEST(ResolutionBudget, TheBrowsersCanvasHasAtMostTwoPixelsAPointButAtHigh) {
+    const struct {
+        Quality quality;
+        double device;
+        double canvas;
+    } cases[] = {{Quality::Auto, 1.0, 1.0}, {Quality::Auto, 2.0, 2.0}, {Quality::Auto, 3.0, 2.0},
+                 {Quality::Low, 2.75, 2.0}, {Quality::High, 3.0, 3.0}, {Quality::Auto, 0.0, 1.0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(canvasPixelRatio(c.quality, c.device), c.canvas)
+            << static_cast<int>(c.quality) << " at " << c.device;
+    }
+}
+
 TEST(ResolutionBudget, TheQualitySettingReadsAsAutoUnlessItSaysOtherwise) {
     test::RunnerFixture game;
     const struct {

@@ -5,6 +5,11 @@
 
 namespace rb {
 
+double canvasPixelRatio(Quality quality, double devicePixelRatio) {
+    const double ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
+    return quality == Quality::High ? ratio : std::min(ratio, kMostPixelsPerPoint);
+}
+
 float ResolutionBudget::scale(Quality quality, double frameMs, int widthPx, int heightPx) {
     if (quality == Quality::Auto && frameMs > 0.0 && frameMs < 1000.0) {
         frames_[static_cast<std::size_t>(framesMeasured_)] = frameMs;

@@ -10,6 +10,11 @@
 //     display's 16.7 ms counts as fast, and one long frame (a level loading) changes nothing;
 //   - high (1): the screen's full resolution, whatever it costs;
 //   - low (2): a quarter of the budget's pixels (half its scale along each side), fixed.
+//
+// The browser's canvas, interface and all, has at most two device pixels a point but at high:
+// a phone at three draws its interface at two and the browser stretches the picture over the
+// screen for nothing; text at two pixels a point is still sharp at arm's length, and every pixel
+// of a dense screen costs, from the world's stretch to the compositing of the page.
 #pragma once
 
 #include <array>
@@ -17,6 +22,11 @@
 #include "settings/PlayerSettings.h"
 
 namespace rb {
+
+inline constexpr double kMostPixelsPerPoint = 2.0;
+
+// The drawing buffer's pixels per CSS pixel on a screen of `devicePixelRatio`.
+double canvasPixelRatio(Quality quality, double devicePixelRatio);
 
 class ResolutionBudget {
 public:

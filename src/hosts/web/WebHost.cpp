@@ -247,8 +247,14 @@ void wake() {
     if (web && web->resting) restFor(0);
 }
 
+// The drawing buffer's pixels per CSS pixel: the device's, at most two but at Quality high.
+double pixelRatio() {
+    const Quality chosen = web ? quality(web->game.settings()) : Quality::Auto;
+    return canvasPixelRatio(chosen, emscripten_get_device_pixel_ratio());
+}
+
 Vec2 pagePixels(double cssX, double cssY) {
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = pixelRatio();
     return {static_cast<float>(cssX * ratio), static_cast<float>(cssY * ratio)};
 }
 
@@ -280,7 +286,7 @@ void fitCanvas() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = pixelRatio();
     const int widthPx = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int heightPx = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     if (widthPx != web->widthPx || heightPx != web->heightPx) {
