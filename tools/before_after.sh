@@ -37,14 +37,17 @@ montage "${tiles[@]}" -tile 4x -geometry '320x180+4+4' -background '#202020' -fi
     -font "${root}/assets/fonts/DejaVuSans-Bold.ttf" -pointsize 12 -alpha off -depth 8 -strip \
     "${out}/levels-before-after.png"
 
-# Up close: level 12's bank (grass, sand and the river) and level 3's riverbed, at full size.
+# Up close, at full size: level 12's bank (grass, sand and the river) and level 1's riverbank,
+# where the bed shows dark and muddy under the water.
+crops=()
 for who in before after; do
     convert "${work}/${who}-12.png" -crop 640x260+0+380 +repage "${work}/${who}-bank.png"
-    convert "${work}/${who}-3.png" -crop 640x360+640+0 +repage "${work}/${who}-bed.png"
+    convert "${work}/${who}-1.png" -crop 640x260+0+150 +repage "${work}/${who}-bed.png"
 done
-montage -label "before" "${work}/before-bank.png" -label "after" "${work}/after-bank.png" \
-    -label "before" "${work}/before-bed.png" -label "after" "${work}/after-bed.png" \
-    -tile 2x -geometry '+4+4' -background '#202020' -fill white \
-    -font "${root}/assets/fonts/DejaVuSans-Bold.ttf" -pointsize 12 -alpha off -depth 8 -strip \
+for part in bank bed; do
+    for who in before after; do crops+=(-label "${who}" "${work}/${who}-${part}.png"); done
+done
+montage "${crops[@]}" -tile 2x -geometry '+4+4' -background '#202020' -fill white \
+    -font "${root}/assets/fonts/DejaVuSans-Bold.ttf" -pointsize 14 -alpha off -depth 8 -strip \
     "${out}/ground-before-after.png"
 echo "before and after: ${out}/levels-before-after.png, ${out}/ground-before-after.png"
