@@ -37,13 +37,8 @@
 #include "physics/RigidBody.h"
 #include "physics/Terrain.h"
 #include "prey/BoatControl.h"
-#include "prey/BoatWomenBlackClothes.h"
-#include "prey/BoatmanAI.h"
-#include "prey/BoatwomenPinkClothes.h"
-#include "prey/HumanAI.h"
-#include "prey/Sheep.h"
+#include "prey/Prey.h"
 #include "prey/randomelychangeposition.h"
-#include "prey/zebra.h"
 #include "render/MeshRenderer.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
@@ -98,14 +93,9 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<CrocoDetect>("CrocoDetect");
     registry.add<ShowPlayerRagdoll>("ShowPlayerRagdoll");
 
-    // Prey and boats.
-    registry.add<HumanAI>("HumanAI");
-    registry.add<Sheep>("Sheep");
-    registry.add<zebra>("zebra");
+    // Prey and boats. A running human's crying follows the level controller's flag.
+    registerPrey(registry, GamePlay::CrySound);
     registry.add<BoatControl>("BoatControl");
-    registry.add<BoatmanAI>("BoatmanAI");
-    registry.add<BoatWomenBlackClothes>("BoatWomenBlackClothes");
-    registry.add<BoatwomenPinkClothes>("BoatwomenPinkClothes");
     registry.add<randomelychangeposition>("randomelychangeposition");
 
     // Cameras.
