@@ -5,16 +5,7 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "cameras/CameraRotateArroundCrocodile.h"
-#include "cameras/CharacterMovement.h"
-#include "cameras/FixedTiling.h"
-#include "cameras/MouseLook.h"
-#include "cameras/RootMotionScript.h"
-#include "cameras/RotateCamera.h"
-#include "cameras/RotateCube.h"
 #include "cameras/WaterScroller.h"
-#include "cameras/camera.h"
-#include "cameras/charactercontroller.h"
-#include "cameras/charactercontroller_sidescroller.h"
 #include "core/ComponentRegistry.h"
 #include "crocodile/CrocoDetect.h"
 #include "crocodile/Crocodile.h"
@@ -40,6 +31,7 @@
 #include "prey/Prey.h"
 #include "prey/randomelychangeposition.h"
 #include "render/MeshRenderer.h"
+#include "testbed/TestbedComponents.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
 #include "ui/Joystick.h"
@@ -98,18 +90,12 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<BoatControl>("BoatControl");
     registry.add<randomelychangeposition>("randomelychangeposition");
 
-    // Cameras.
+    // The levels' cameras and scenery.
     registry.add<CameraRotateArroundCrocodile>("CameraRotateArroundCrocodile");
-    registry.add<camera>("camera");
-    registry.add<RootMotionScript>("RootMotionScript");
     registry.add<WaterScroller>("WaterScroller");
-    registry.add<FixedTiling>("FixedTiling");
-    registry.add<RotateCube>("RotateCube");
-    registry.add<RotateCamera>("RotateCamera");
-    registry.add<MouseLook>("MouseLook");
-    registry.add<CharacterMovement>("CharacterMovement");
-    registry.add<charactercontroller>("charactercontroller");
-    registry.add<charactercontroller_sidescroller>("charactercontroller_sidescroller");
+
+    // What only the test scenes place.
+    registerTestbedComponents(registry);
 
     // Front end.
     registry.add<MainMenu>("MainMenu");

@@ -1,4 +1,4 @@
-#include "cameras/RotateCamera.h"
+#include "testbed/RotateCamera.h"
 
 #include "core/Engine.h"
 

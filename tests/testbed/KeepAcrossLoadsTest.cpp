@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "cameras/camera.h"
 #include "core/Binding.h"
 #include "core/Log.h"
 #include "support/EngineFixture.h"
+#include "testbed/camera.h"
 
 namespace rb {
 namespace {

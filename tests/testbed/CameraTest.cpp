@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "cameras/AxisFeeder.h"
-#include "cameras/camera.h"
 #include "core/Log.h"
 #include "support/EngineFixture.h"
+#include "testbed/AxisFeeder.h"
+#include "testbed/camera.h"
 
 namespace rb {
 namespace {

@@ -1,4 +1,4 @@
-#include "cameras/CharacterMovement.h"
+#include "testbed/CharacterMovement.h"
 
 #include "core/Engine.h"
 #include "physics/CharacterController.h"
