@@ -8,6 +8,7 @@
 #include "crocodile/Crocodile.h"
 #include "frontend/MainMenu.h"
 #include "frontend/OutboundLinks.h"
+#include "hub/Engine.h"
 #include "level/LevelCatalogue.h"
 #include "rules/PreyKinds.h"
 #include "ui/Joystick.h"
