@@ -23,6 +23,7 @@
 #include "core/GameObject.h"
 #include "core/Math.h"
 #include "core/References.h"
+#include "core/StateDigest.h"
 
 namespace rb {
 
@@ -222,6 +223,32 @@ struct FieldCodec<std::vector<T>> {
 // Scene access for the codecs without including Scene.h here.
 const Scene& sceneOf(const Component& component);
 
+// How each kind of field value goes into the state digest: numbers and texts by their exact
+// bits, references and assets by the names they read as.
+inline void digestValue(StateDigest& d, bool v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, int v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, float v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const std::string& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec2& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec3& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec4& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const std::map<std::string, float>& v, const Scene&) {
+    d.add(std::uint64_t{v.size()});
+    for (const auto& [name, value] : v) {
+        d.add(name);
+        d.add(value);
+    }
+}
+template <class T>
+void digestValue(StateDigest& d, const std::vector<T>& v, const Scene& scene) {
+    d.add(std::uint64_t{v.size()});
+    for (const T& item : v) digestValue(d, item, scene);
+}
+template <class T>
+void digestValue(StateDigest& d, const T& v, const Scene& scene) {
+    d.add(FieldCodec<T>::encode(v, scene).dump());
+}
+
 // Builds the field and handler tables of component type T:
 //     static void describe(Describe<GamePlay>& d) { d.field("TotalEnmyes", &GamePlay::TotalEnmyes);
 //     }
@@ -239,6 +266,9 @@ public:
                   },
                   [member](Component& c, const Json& j, const FieldContext& ctx) {
                       static_cast<T&>(c).*member = FieldCodec<M>::decode(j, ctx);
+                  },
+                  [member](const Component& c, StateDigest& d) {
+                      digestValue(d, static_cast<const T&>(c).*member, sceneOf(c));
                   }});
         return *this;
     }
@@ -255,6 +285,9 @@ public:
                                      numberText(max));
                 }
                 static_cast<T&>(c).*member = value;
+            },
+            [member](const Component& c, StateDigest& d) {
+                d.add(static_cast<const T&>(c).*member);
             }});
         return *this;
     }
@@ -269,6 +302,9 @@ public:
             },
             [outer, inner](Component& c, const Json& j, const FieldContext& ctx) {
                 static_cast<T&>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
+            },
+            [outer, inner](const Component& c, StateDigest& d) {
+                digestValue(d, static_cast<const T&>(c).*outer.*inner, sceneOf(c));
             }});
         return *this;
     }
@@ -281,7 +317,8 @@ public:
             [member](const Component& c) { return FieldCodec<M>::encode(*member, sceneOf(c)); },
             [member](Component&, const Json& j, const FieldContext& ctx) {
                 *member = FieldCodec<M>::decode(j, ctx);
-            }});
+            },
+            [member](const Component& c, StateDigest& d) { digestValue(d, *member, sceneOf(c)); }});
         return *this;
     }
 
@@ -308,6 +345,9 @@ public:
                     }
                 }
                 static_cast<T&>(c).*member = static_cast<E>(v);
+            },
+            [member](const Component& c, StateDigest& d) {
+                d.add(static_cast<int>(static_cast<const T&>(c).*member));
             }});
         return *this;
     }

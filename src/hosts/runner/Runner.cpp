@@ -12,10 +12,12 @@
 #include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/SceneLoader.h"
+#include "core/StateDigest.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
+#include "replay/StateHash.h"
 #include "riverbite/Game.h"
 #include "ui/Button.h"
 #include "ui/Joystick.h"
@@ -568,6 +570,9 @@ Json state(Game& game, const Json&) {
                 {"warnings", engineLog().takeWarnings()}};
 }
 
+// The hash of the whole state (replay/StateHash.h): what a run is checked by.
+Json hash(Game& game, const Json&) { return digestText(stateHash(game.engine())); }
+
 // Every command by the name in its "do" field, one a line (kept so by hand): a new command is
 // its line in kCommands and its function above.
 struct Command {
@@ -608,6 +613,7 @@ constexpr Command kCommands[] = {
     {"render", render},
     {"state", state},
     {"notice", notice},
+    {"hash", hash},
 };
 // clang-format on
 
