@@ -1,6 +1,6 @@
 #include "frontend/LevelRecords.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "level/BestRuns.h"
 #include "ui/Label.h"
 

@@ -1,6 +1,6 @@
 #include "frontend/QuitControls.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

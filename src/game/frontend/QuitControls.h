@@ -3,9 +3,9 @@
 // closes the game. In a browser the page is closed by the browser, so there is no Quit at all.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "hud/LevelResult.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
 #include "level/BestRuns.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Engine.h"
-#include "core/StepFailure.h"
+#include "base/StepFailure.h"
 #include "frontend/MainMenu.h"
+#include "hub/Engine.h"
 #include "level/LevelCatalogue.h"
 #include "services/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "settings/HandedLayout.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "settings/PlayerSettings.h"
 #include "ui/Joystick.h"
 #include "ui/UiRect.h"

@@ -1,6 +1,6 @@
 #include "settings/SettingSwitch.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 
