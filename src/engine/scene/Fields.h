@@ -322,6 +322,9 @@ public:
             },
             [member, index](Component& c, const Json& j, const FieldContext& ctx) {
                 (static_cast<T&>(c).*member)[index] = FieldCodec<M>::decode(j, ctx);
+            },
+            [member, index](const Component& c, StateDigest& d) {
+                digestValue(d, (static_cast<const T&>(c).*member)[index], sceneOf(c));
             }});
         return *this;
     }
