@@ -1,14 +1,13 @@
 // What the build prepares ahead of the game: a prepared texture is read back exactly, a file that
 // is not a whole image is never used, and the library reads prepared files only once a host
 // asks it to, painting as before otherwise.
-#include "graphics/Prepared.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "graphics/Prepared.h"
 #include "graphics/TextureLibrary.h"
 #include "support/EngineOnlyFixture.h"
 
