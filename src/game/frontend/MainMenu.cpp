@@ -5,7 +5,7 @@
 #include "core/Engine.h"
 #include "frontend/MenuPanels.h"
 #include "frontend/OutboundLinks.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 
 namespace rb {
 

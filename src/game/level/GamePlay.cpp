@@ -5,11 +5,11 @@
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
 #include "cameras/CameraRotateArroundCrocodile.h"
+#include "core/Binding.h"
 #include "core/Engine.h"
-#include "crocodile/Crocodile.h"
 #include "frontend/MainMenu.h"
 #include "frontend/OutboundLinks.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 #include "rules/PreyKinds.h"
 #include "ui/Joystick.h"
 #include "ui/Panel.h"
@@ -129,7 +129,8 @@ void GamePlay::CamerarotateFunction() {
     Joystick& joystick = needComponent<Joystick>(*TouchJoyStick, "Joystick");
     joystick.vertical.enabled = false;
     joystick.horizontal.enabled = false;
-    needComponent<rb::Crocodile>(*Crocodile, "Crocodile").WaterEndForLevels();
+    // The crocodile's room sits above the level's, so it is told by name, as a button tells it.
+    Binding{Crocodile, "Crocodile", "WaterEndForLevels"}.invoke();
     if (Dianimationplayonce == 1) {
         needComponent<Animation>(*Crocodile, "Animation").play(Die);
         Dianimationplayonce = 2;

@@ -2,8 +2,8 @@
 
 #include "content/Content.h"
 #include "content/Sounds.h"
-#include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
+#include "rules/LevelCatalogue.h"
 
 namespace rb {
 namespace {
