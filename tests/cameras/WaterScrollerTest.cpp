@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "cameras/WaterScroller.h"
-#include "core/Log.h"
-#include "render/MeshRenderer.h"
+#include "graphics/MeshRenderer.h"
 #include "support/EngineFixture.h"
 #include "view/Camera.h"
 

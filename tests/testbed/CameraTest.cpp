@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "support/EngineFixture.h"
 #include "testbed/AxisFeeder.h"
 #include "testbed/camera.h"

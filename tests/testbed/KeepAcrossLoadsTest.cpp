@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/Binding.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "scene/Binding.h"
 #include "support/EngineFixture.h"
 #include "testbed/camera.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "support/EngineFixture.h"
 #include "testbed/MouseLook.h"
 #include "testbed/RotateCamera.h"

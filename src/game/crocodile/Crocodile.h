@@ -8,11 +8,11 @@
 
 #include <array>
 
-#include "core/Assets.h"
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
 #include "rules/PreyKinds.h"
+#include "scene/Assets.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

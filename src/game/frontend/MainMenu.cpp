@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "core/Engine.h"
 #include "frontend/MenuPanels.h"
 #include "frontend/OutboundLinks.h"
 #include "rules/LevelCatalogue.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

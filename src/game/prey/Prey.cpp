@@ -2,11 +2,11 @@
 
 #include "ai/PreyAgent.h"
 #include "audio/AudioSource.h"
-#include "core/Binding.h"
-#include "core/ComponentRegistry.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "hub/Engine.h"
 #include "physics/Collider.h"
+#include "scene/Binding.h"
+#include "scene/ComponentRegistry.h"
 
 namespace rb {
 namespace {

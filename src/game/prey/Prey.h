@@ -8,8 +8,8 @@
 // the kind's own name and with the kind's caught flag as its one field.
 #pragma once
 
-#include "core/Component.h"
 #include "rules/PreyKinds.h"
+#include "scene/Component.h"
 
 namespace rb {
 

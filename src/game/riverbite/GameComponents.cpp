@@ -6,14 +6,15 @@
 #include "audio/AudioSource.h"
 #include "cameras/CameraRotateArroundCrocodile.h"
 #include "cameras/WaterScroller.h"
-#include "core/ComponentRegistry.h"
 #include "crocodile/CrocoDetect.h"
 #include "crocodile/Crocodile.h"
 #include "crocodile/ShowPlayerRagdoll.h"
 #include "frontend/CONSENTCALL.h"
 #include "frontend/MainMenu.h"
+#include "frontend/QuitControls.h"
 #include "frontend/RotateCameraMainMenu.h"
 #include "frontend/gdprdialog.h"
+#include "graphics/MeshRenderer.h"
 #include "hud/CatchFeedback.h"
 #include "hud/HealthWarning.h"
 #include "hud/HintBanner.h"
@@ -30,7 +31,9 @@
 #include "prey/BoatControl.h"
 #include "prey/Prey.h"
 #include "prey/randomelychangeposition.h"
-#include "render/MeshRenderer.h"
+#include "scene/ComponentRegistry.h"
+#include "settings/HandedLayout.h"
+#include "settings/SettingSwitch.h"
 #include "testbed/TestbedComponents.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
@@ -102,6 +105,11 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<CONSENTCALL>("CONSENTCALL");
     registry.add<gdprdialog>("gdprdialog");
     registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
+    registry.add<QuitControls>("QuitControls");
+
+    // The player's settings.
+    registry.add<SettingSwitch>("SettingSwitch");
+    registry.add<HandedLayout>("HandedLayout");
 }
 
 }  // namespace rb

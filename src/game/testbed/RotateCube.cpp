@@ -1,6 +1,6 @@
 #include "testbed/RotateCube.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

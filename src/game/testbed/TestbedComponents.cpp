@@ -1,6 +1,6 @@
 #include "testbed/TestbedComponents.h"
 
-#include "core/ComponentRegistry.h"
+#include "scene/ComponentRegistry.h"
 #include "testbed/CharacterMovement.h"
 #include "testbed/FixedTiling.h"
 #include "testbed/MouseLook.h"
