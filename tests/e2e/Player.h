@@ -201,4 +201,32 @@ inline double flatDistance(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// A hunter's thumb on the nitro button: it taps whenever the last boost has had its ten
+// seconds and the prey is more than a body length away. From its first tap on, the hunter
+// pushes the stick for nitro's speed.
+class NitroThumb {
+public:
+    explicit NitroThumb(bool allowed) : allowed_(allowed) {}
+
+    // Taps nitro when it is due; true when it did, and the stick is then held afresh at its
+    // centre, for the hunter to push again.
+    bool tapWhenDue(Player& player, double nowSeconds, double distanceToPrey) {
+        if (!allowed_ || nowSeconds - lastTapSeconds_ < kBoostSeconds || distanceToPrey <= 3.0) {
+            return false;
+        }
+        player.tapNitro();
+        lastTapSeconds_ = nowSeconds;
+        stickSpeed_ = kNitroSpeed;
+        return true;
+    }
+    // The speed the hunter steers for.
+    double stickSpeed() const { return stickSpeed_; }
+
+private:
+    static constexpr double kBoostSeconds = 10.0;
+    bool allowed_;
+    double lastTapSeconds_ = -1e9;
+    double stickSpeed_ = kWalkSpeed;
+};
+
 }  // namespace rb::test

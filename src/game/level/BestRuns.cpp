@@ -8,7 +8,7 @@
 #include "base/StepFailure.h"
 #include "frontend/MainMenu.h"
 #include "hub/Engine.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 #include "services/SettingsStore.h"
 
 namespace rb {

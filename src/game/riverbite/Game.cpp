@@ -3,8 +3,9 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "level/BestRuns.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
+#include "rules/LevelCatalogue.h"
 #include "settings/PlayerSettings.h"
 
 namespace rb {
