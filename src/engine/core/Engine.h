@@ -105,6 +105,9 @@ public:
     Ui& ui() const { return *ui_; }
     // The line shown over every screen for a while (ui/Notice.h); hosts raise it.
     Notice& notice() const { return *notice_; }
+    // What the notice says when the settings cannot be saved: kUnsavedNotice, or the host's
+    // own words for where they are kept (the browser's).
+    void setUnsavedNotice(std::string text) { unsavedNotice_ = std::move(text); }
 
     // The failure rule: logs a failed step once for its place.
     void reportFailure(const std::string& place, const std::string& reason);
@@ -135,6 +138,7 @@ private:
     bool inFixedStep_ = false;
     std::uint64_t frameCount_ = 0;
     std::set<std::string> reportedFailures_;
+    std::string unsavedNotice_ = kUnsavedNotice;
 };
 
 }  // namespace rb

@@ -275,9 +275,17 @@ Json setpref(Game& game, const Json& command) {
     const std::string key = requiredText(command, "key");
     const Json& value = required(command, "value");
     if (!value.is_number_integer()) throw CommandError("settings hold integers");
-    game.settings().setInt(key, intArgument(value, "value"));
-    if (!game.settings().flush()) {
-        throw CommandError("set for this run but not saved: " + game.settings().saveError());
+    SettingsStore& settings = game.settings();
+    if (!settings.setInt(key, intArgument(value, "value"))) {
+        throw CommandError("not set: the settings file would pass " +
+                           std::to_string(SettingsStore::kMaxFileBytes) + " bytes");
+    }
+    if (!settings.flush()) {
+        throw CommandError("set for this run but not saved: " +
+                           (settings.saveError().empty()
+                                ? std::string("another copy of the game is saving; saved at the "
+                                              "end of a later frame")
+                                : settings.saveError()));
     }
     return prefValue(game, key);
 }
