@@ -662,11 +662,23 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong) {
 
 Json failure(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
 
-// The answer to one line of input: whatever the line holds, an answer.
-Json answerLine(Runner& runner, const std::string& line, bool tooLong) {
-    if (tooLong) {
+// Replacing what is not UTF-8 keeps every answer a line of valid JSON.
+std::string answerText(const Json& answer) {
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::optional<Json> Runner::answer(std::string_view line, bool tooLong) {
+    if (!tooLong && line.find_first_not_of(" \t\r") == std::string_view::npos) return std::nullopt;
+    if (tooLong || line.size() > kMaxLineBytes) {
         return failure("not a JSON command: longer than " + std::to_string(kMaxLineBytes >> 20) +
                        " MB");
+    }
+    // The JSON reader would take a NUL byte for the end of the line and carry out what comes
+    // before it.
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+        return failure("not a JSON command: column " + std::to_string(nul + 1) + ": a NUL byte");
     }
     if (const auto at = nestingTooDeepAt(line)) {
         return failure("not a JSON command: column " + std::to_string(*at) +
@@ -682,21 +694,23 @@ Json answerLine(Runner& runner, const std::string& line, bool tooLong) {
     } catch (const Json::exception&) {
         return failure("not a JSON command: a number out of range");
     }
-    return runner.execute(command);
+    return execute(command);
 }
 
-}  // namespace
+std::string Runner::respond(std::string_view line) {
+    const std::optional<Json> given = answer(line);
+    return given ? answerText(*given) : std::string();
+}
 
 int Runner::run(std::istream& in, std::ostream& out) {
     int status = 0;
     std::string line;
     bool tooLong = false;
     while (readLine(in, line, tooLong)) {
-        if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        const Json answer = answerLine(*this, line, tooLong);
-        if (!answer["ok"].get<bool>()) status = 1;
-        // Replacing what is not UTF-8 keeps every answer a line of valid JSON.
-        out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+        const std::optional<Json> given = answer(line, tooLong);
+        if (!given) continue;
+        if (!(*given)["ok"].get<bool>()) status = 1;
+        out << answerText(*given) << '\n' << std::flush;
     }
     return status;
 }

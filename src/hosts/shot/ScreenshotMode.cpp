@@ -111,25 +111,16 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
                   << rendererMs - contextMs << ", game and scene " << gameMs - rendererMs
                   << ", frame " << firstFrameMs - gameMs << ")\n";
     }
+    // The script's lines are read and answered as `riverbite sim` answers them.
+    int scriptStatus = 0;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
+        std::ifstream in(options.script, std::ios::binary);
         if (!in) {
             std::cerr << "riverbite: cannot read " << options.script << "\n";
             return 2;
         }
         Runner runner(game);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            nlohmann::json command;
-            try {
-                command = nlohmann::json::parse(line);
-            } catch (const nlohmann::json::exception& e) {
-                std::cerr << "riverbite: bad script line: " << e.what() << "\n";
-                return 2;
-            }
-            std::cout << runner.execute(command).dump() << "\n";
-        }
+        scriptStatus = runner.run(in, std::cout);
     }
     for (int i = 0; i < options.frames; ++i) frame();
     renderer->drawFrame(engine.scene(), options.width, options.height);
@@ -148,7 +139,7 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
               << options.height << ", scene " << engine.sceneIndex() << "): " << s.drawCalls
               << " draw calls (" << s.worldDrawCalls << " world, " << s.uiDrawCalls
               << " interface), " << s.triangles << " triangles\n";
-    return 0;
+    return scriptStatus;
 }
 
 }  // namespace
