@@ -8,10 +8,41 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rb {
 
 class Game;
+
+// What an argument of a command takes. Every argument a command is given is checked against
+// its command's list before the command does anything: one it does not take, one of the wrong
+// kind or out of range, or a required one missing is an error answer and nothing is done.
+enum class ArgumentKind {
+    Integer,    // a whole number from min to max
+    Number,     // a finite number from min to max
+    Text,       // a JSON string
+    TrueFalse,  // true or false
+    Point,      // [x, y, z] of numbers within kMaxFieldMagnitude (core/Fields.h)
+    Pair,       // [x, y] of numbers within kMaxFieldMagnitude
+    Edges,      // {"left", "top", "right", "bottom"}, any of them, each a number from min to max
+    Value,      // any JSON value, checked by the command against what it names (a field, a flag)
+};
+
+struct RunnerArgument {
+    const char* name;
+    ArgumentKind kind;
+    bool required = false;
+    double min = 0.0;
+    double max = 0.0;
+};
+
+struct RunnerCommand {
+    const char* name;  // its "do"
+    std::vector<RunnerArgument> arguments;
+};
+
+// Every command of the runner and the arguments it takes, in the runner's order.
+std::vector<RunnerCommand> runnerCommands();
 
 class Runner {
 public:
