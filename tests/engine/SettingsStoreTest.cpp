@@ -23,7 +23,7 @@
 #include <thread>
 #endif
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "services/SettingsStore.h"
 #include "support/EngineOnlyFixture.h"
 #include "ui/Notice.h"

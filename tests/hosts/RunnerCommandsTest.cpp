@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Fields.h"
 #include "runner/Runner.h"
+#include "scene/Fields.h"
 #include "support/RunnerFixture.h"
 
 namespace rb {

@@ -21,8 +21,8 @@
 #include <thread>
 #endif
 
-#include "core/FileRead.h"
-#include "core/Log.h"
+#include "base/FileRead.h"
+#include "base/Log.h"
 
 namespace rb {
 namespace {

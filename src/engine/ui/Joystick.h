@@ -5,9 +5,9 @@
 // comes from a finger (or the mouse) on the stick, or from the arrow keys and WASD.
 #pragma once
 
-#include "core/Binding.h"
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Binding.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "CommandLine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "desktop/DesktopLinks.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
@@ -101,7 +102,8 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
     if (!renderer->init()) return 2;
     const double rendererMs = millisecondsSince(started);
 
-    Game game(GameSetup{.dataDirectory = {}});
+    DesktopLinks systemOpener;
+    Game game(GameSetup{.dataDirectory = {}, .platformLinks = &systemOpener});
     game.start();
     Engine& engine = game.engine();
     engine.input().setScreenSize(options.width, options.height);

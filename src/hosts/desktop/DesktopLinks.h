@@ -1,0 +1,17 @@
+// The desktop's way of opening an outside page: the system's opener program (xdg-open), started
+// directly with the address as its one argument, never through a shell. The game hands on only
+// the addresses its rule allows (services/SystemLinks.h).
+#pragma once
+
+#include <string>
+
+#include "services/Links.h"
+
+namespace rb {
+
+class DesktopLinks : public LinkService {
+public:
+    void open(const std::string& address) override;
+};
+
+}  // namespace rb
