@@ -677,6 +677,7 @@ Json state(Game& game, const Arguments&) {
                 {"sequences", engine.scene().sequences().pending()},
                 {"vibration", engine.input().takeVibration()},
                 {"notice", engine.notice().shown()},
+                {"quit", engine.input().quitRequested()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
@@ -767,7 +768,8 @@ std::vector<RunnerCommand> runnerCommands() {
     return specs;
 }
 
-Runner::Runner(Game& game) : game_(game) {}
+// The runner plays the desktop program's game, which can close itself: its menu has Quit.
+Runner::Runner(Game& game) : game_(game) { game_.engine().input().setHostCanQuit(true); }
 
 Json Runner::execute(const Json& command) {
     try {
