@@ -106,7 +106,7 @@ void Engine::endOfFrame() {
     if (services_.settings != nullptr) {
         services_.settings->commitIfChanged();
         // Said once (the notice keeps to that); the game plays on and saving is tried again.
-        if (!services_.settings->saveError().empty()) noticeSystem_->raise(kUnsavedNotice);
+        if (!services_.settings->saveError().empty()) noticeSystem_->raise(unsavedNotice_);
     }
     if (requestedScene_ >= 0) {
         const int index = requestedScene_;

@@ -3,21 +3,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "base/Log.h"
 #include "services/SystemLinks.h"
 
 extern char** environ;
 
 namespace rb {
-
-void DesktopLinks::reapFinishedOpeners() {
-    std::vector<pid_t> running;
-    for (const pid_t pid : openers_) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == 0) running.push_back(pid);
-    }
-    openers_ = std::move(running);
-}
 
 void DesktopLinks::open(const std::string& address) {
     const std::string program = "xdg-open";
@@ -28,10 +22,13 @@ void DesktopLinks::open(const std::string& address) {
         engineLog().warn("cannot start " + program + " to open " + quotedAddress(address));
         return;
     }
-    // The opener hands the address on and exits; it is reaped on a later open rather than
-    // waited for in the middle of a frame (any left when the game ends go to the system).
-    openers_.push_back(pid);
-    reapFinishedOpeners();
+    // The opener hands the address on and exits. A thread of its own waits for that, so the
+    // frame never does and no finished opener is left behind as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 }  // namespace rb

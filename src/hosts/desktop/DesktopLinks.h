@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "services/Links.h"
 
@@ -13,11 +12,6 @@ namespace rb {
 class DesktopLinks : public LinkService {
 public:
     void open(const std::string& address) override;
-
-private:
-    void reapFinishedOpeners();
-
-    std::vector<int> openers_;  // process ids of openers not yet reaped
 };
 
 }  // namespace rb
