@@ -48,6 +48,12 @@ TEXT_DARK = "#1d3b2a"
 
 MENU = "MenuController"
 
+# How the stick answers a thumb (ui/Joystick.h): the share of its reach that does nothing, the
+# blend of a cube into its turn, and how long a turn takes to build up to the rate pushed for.
+STICK_DEAD_ZONE = 0.12
+STICK_TURN_CURVE = 0.6
+STICK_TURN_RAMP = 0.15
+
 # Smallest button side and text line height, in reference pixels.
 MIN_BUTTON = 100
 MIN_TEXT = 24
@@ -118,6 +124,7 @@ def sprite(name, rect, colour, blocks=True, children=None):
 # Keys that press a button as a tap would (docs/interface.md): going back, pausing and resuming.
 BACK_KEYS = ["Escape", "PadEast"]
 PAUSE_KEYS = ["Escape", "P", "PadStart"]
+NITRO_KEYS = ["Space", "LeftShift", "RightShift", "PadSouth"]
 
 
 def button(name, caption, rect, on_click, colour=GO, size=36, keys=None, shows_state=False):
@@ -409,7 +416,7 @@ def hud_panel():
         button("SoundOnButton", "Sound", pinned((1, 1), (120, MIN_BUTTON), (-80, -294)), [gameplay("SoundOn")],
                CALM, 28, shows_state=True),
         button("NitroButton", "Nitro", pinned((1, 0), (190, 190), (-135, 135)), [gameplay("NitrosButton")],
-               "#e67e22", 44, keys=["PadSouth"])],
+               "#e67e22", 44, keys=NITRO_KEYS)],
         extra=[{"type": "SoundButtons", "MuteButton": "SoundOffButton", "SoundButton": "SoundOnButton"}])
 
 
@@ -500,13 +507,18 @@ def level_interface():
                    pinned((0.5, 1), (780, 44), (0, -260), ((0.5, 1), (640, 44), (0, -360))), 30, GOLD)
     result["components"].append({"type": "LevelResult", "ResultLabel": "LaveledSuccessResult"})
     success["children"][0]["children"].append(result)
-    # The stick is as big as a thumb on every screen: sized and placed in CSS pixels.
+    # The stick is as big as a thumb on every screen: sized and placed in CSS pixels. A push
+    # under a ninth of its reach does nothing, small pushes turn gently and a turn builds up
+    # over a moment (docs/interface.md has the curves); in point steering the way is read in
+    # the main camera's view.
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,
          "centreCss": [120, 130], "radiusCss": 70,
+         "deadZone": STICK_DEAD_ZONE, "turnCurve": STICK_TURN_CURVE, "turnRampSeconds": STICK_TURN_RAMP,
+         "camera": "MainCamera",
          "onPress": call("Crocodile", "Crocodile", "Joystickpressed"),
          "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")},
-        {"type": "RestingStick"}]}
+        {"type": "RestingStick"}, {"type": "SteeringSetting"}]}
     root = {"name": "InterfaceCamera", "components": [
         {"type": "GamePlay", "CrocodileforchangeTexture": "CrocodileSkin",
          "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],

@@ -89,6 +89,7 @@ public:
         double lastCatch = -1e9;
         const int allPrey = report.landPrey + report.passengers;
 
+        feel_ = p_.stickFeel();
         p_.grabStick(0);
         double lastNitro = -1e9;
         Vec3 lastPlace = p_.position("Crocodile");
@@ -279,7 +280,7 @@ private:
     }
 
     void steer(double turnDeg, double distance) {
-        const StickPush push = stickPushTowards(turnDeg, distance, speed_);
+        const StickPush push = stickPushTowards(turnDeg, distance, speed_, feel_);
         p_.pushStick(push.x, push.y);
     }
 
@@ -294,6 +295,7 @@ private:
     double halfSize_ = 0.0;
     std::vector<std::array<double, 4>> water_;
     double speed_ = kWalkSpeed;
+    StickFeel feel_;
 };
 
 }  // namespace rb::test

@@ -73,6 +73,7 @@ public:
         double escapeTurn = 1.0;
         double watchedDistance = 1e9;
         double watchedSince = start;
+        feel_ = p_.stickFeel();
         p_.grabStick(0);
 
         while (true) {
@@ -123,7 +124,7 @@ public:
                 p_.pushStick(escapeTurn, -0.6);
             } else if (goal.seen) {
                 (goal.byPointer ? report.stepsOnPointer : report.stepsOnSight) += 1;
-                const StickPush push = stickPushTowards(goal.turnDeg, goal.distance, speed_);
+                const StickPush push = stickPushTowards(goal.turnDeg, goal.distance, speed_, feel_);
                 p_.pushStick(push.x, push.y);
                 if (nitro_ && now - lastNitro >= 10.0 && goal.distance > 3.0) {
                     p_.tapNitro();
@@ -218,6 +219,7 @@ private:
     bool nitro_;
     std::vector<std::string> names_;
     double speed_ = kWalkSpeed;
+    StickFeel feel_;
 };
 
 }  // namespace rb::test

@@ -315,6 +315,64 @@ TEST(Controls, AGamepadSteersTheCrocodileFiresNitroAndPauses) {
     EXPECT_EQ(timeScale(run), 1.0);
 }
 
+TEST(Controls, SpaceAndEitherShiftFireNitroWhichTakesHoldAsTheCrocodileSetsOff) {
+    for (const char* name : {"Space", "LeftShift", "RightShift", "PadSouth"}) {
+        SCOPED_TRACE(name);
+        RunnerFixture run;
+        run(R"({"do":"load","scene":1})");
+        run.seconds(1.0);
+        press(run, name);
+        EXPECT_TRUE(run.flag("IsNitrosOn").get<bool>());
+        const json start = run(R"({"do":"position","object":"Crocodile"})");
+        key(run, "Up", true);
+        run.seconds(1.0);
+        key(run, "Up", false);
+        run.frames(1);
+        const json now = run(R"({"do":"position","object":"Crocodile"})");
+        const double covered = std::hypot(now[0].get<double>() - start[0].get<double>(),
+                                          now[2].get<double>() - start[2].get<double>());
+        EXPECT_GT(covered, 12.0) << "at nitro's 15 a second, less the quarter second of the key";
+    }
+}
+
+TEST(Controls, TheSteeringSettingTurnsByThePushOrHeadsTheWayItPoints) {
+    struct Case {
+        int mode;  // the "SteeringMode" setting
+        const char* steering;
+        bool comesToRest;
+    };
+    for (const Case c : {Case{0, "Turn", false}, Case{1, "Point", true}}) {
+        SCOPED_TRACE(c.steering);
+        RunnerFixture run;
+        run(R"({"do":"load","scene":1})");
+        run(R"({"do":"setpref","key":"SteeringMode","value":)" + std::to_string(c.mode) + "}");
+        run.seconds(2.0);  // the camera settles behind the crocodile
+        EXPECT_EQ(
+            run(R"({"do":"get","object":"Joystick","component":"Joystick","field":"steering"})"),
+            c.steering);
+        const auto heading = [&run] {
+            return run(R"({"do":"inspect","object":"Crocodile"})")["eulerAngles"][1].get<double>();
+        };
+        const auto turnedFrom = [](double from, double to) {
+            return std::remainder(to - from, 360.0);
+        };
+        const double start = heading();
+        key(run, "Right", true);
+        run.seconds(2.0);
+        const double after = heading();
+        run.seconds(1.0);
+        const double later = heading();
+        key(run, "Right", false);
+        run.frames(1);
+        if (c.comesToRest) {
+            EXPECT_NEAR(turnedFrom(start, after), 90.0, 3.0) << "heads right of the view";
+            EXPECT_NEAR(turnedFrom(after, later), 0.0, 0.5) << "and stays heading there";
+        } else {
+            EXPECT_GT(std::abs(turnedFrom(after, later)), 100.0) << "turns on while held";
+        }
+    }
+}
+
 TEST(Controls, ThePadCommandRefusesWhatNoGamepadHas) {
     RunnerFixture run;
     for (const char* bad : {R"({"do":"pad"})", R"({"do":"pad","button":"Turbo","held":true})",
