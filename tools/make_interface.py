@@ -421,8 +421,9 @@ def hud_panel():
 
 
 def prey_pointer():
-    # Placed by the PreyPointer every frame, at the screen's edge or over a far prey; the
-    # positions written here are only where they start.
+    # Placed by the PreyPointer every frame, at the screen's edge or over the prey; the
+    # positions written here are only where they start. It keeps clear of every button and of
+    # the stick by itself, and of these readouts while they are shown.
     badge = sprite("PreyMarkerBadge", pinned((0, 0), (112, 52), (640, 360)), "#06281ce6", blocks=False,
                    children=[label("PreyMarkerDistance", "", stretched(4), 30, GOLD)])
     # An arrowhead of three dots: its point and two barbs.
@@ -433,8 +434,17 @@ def prey_pointer():
     return {"name": "PreyPointer", "components": [
         {"type": "PreyPointer", "Crocodile": "Crocodile", "Marker": "PreyMarker",
          "Badge": "PreyMarkerBadge", "Tip": "PreyMarkerTip", "TipLeft": "PreyMarkerTipLeft",
-         "TipRight": "PreyMarkerTipRight", "DistanceLabel": "PreyMarkerDistance"}],
+         "TipRight": "PreyMarkerTipRight", "DistanceLabel": "PreyMarkerDistance",
+         "keepClearOf": ["CatchCounter", "HealthBarFrame", "HintCloud", "EatingLabel"]}],
         "children": [marker]}
+
+
+def eating_label():
+    # Over the stick during the first rest a player sees after a catch, placed by RestingStick.
+    badge = sprite("EatingLabel", pinned((0, 0), (220, 56), (120, 330)), BACKDROP, blocks=False,
+                   children=[label("EatingLabelText", "Eating\u2026", stretched(4), 30, GOLD)])
+    badge["active"] = False
+    return badge
 
 
 def catch_feedback():
@@ -518,7 +528,8 @@ def level_interface():
          "camera": "MainCamera",
          "onPress": call("Crocodile", "Crocodile", "Joystickpressed"),
          "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")},
-        {"type": "RestingStick"}, {"type": "SteeringSetting"}]}
+        {"type": "RestingStick", "EatingLabel": "EatingLabel"}, {"type": "SteeringSetting"}],
+        "children": [eating_label()]}
     root = {"name": "InterfaceCamera", "components": [
         {"type": "GamePlay", "CrocodileforchangeTexture": "CrocodileSkin",
          "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],
