@@ -76,11 +76,12 @@ struct StickFeel {
 // sideways to turn, and forward the more it lies ahead. Close and far to the side, the push
 // forward is held back, or a fast crocodile would circle round its prey: the crocodile must
 // turn within the circle through the prey. The turn asked for grows with the angle to turn,
-// up to the full rate from 35 degrees on; the push that gives it comes from the stick's feel.
+// up to the full rate from `fullTurnDeg` on (a quick hand: 35 degrees; a slow thumb that cannot
+// take a push back in time asks for less); the push that gives it comes from the stick's feel.
 inline StickPush stickPushTowards(double turnDeg, double distance, double speed,
-                                  const StickFeel& feel) {
+                                  const StickFeel& feel, double fullTurnDeg = 35.0) {
     constexpr double kPi = 3.14159265358979;
-    const double x = std::clamp(turnDeg / 35.0, -1.0, 1.0);
+    const double x = std::clamp(turnDeg / fullTurnDeg, -1.0, 1.0);
     double y = 1.0;
     const double side = std::sin(std::min(std::abs(turnDeg), 90.0) * kPi / 180.0);
     if (side > 0.05) {
