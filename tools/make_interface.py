@@ -427,9 +427,9 @@ def prey_pointer():
     badge = sprite("PreyMarkerBadge", pinned((0, 0), (112, 52), (640, 360)), "#06281ce6", blocks=False,
                    children=[label("PreyMarkerDistance", "", stretched(4), 30, GOLD)])
     # An arrowhead of three dots: its point and two barbs.
-    tip = [sprite("PreyMarkerTip", pinned((0, 0), (16, 16), (640, 310)), GOLD, blocks=False),
-           sprite("PreyMarkerTipLeft", pinned((0, 0), (12, 12), (625, 324)), GOLD, blocks=False),
-           sprite("PreyMarkerTipRight", pinned((0, 0), (12, 12), (655, 324)), GOLD, blocks=False)]
+    tip = [sprite("PreyMarkerTip", pinned((0, 0), (22, 22), (640, 308)), GOLD, blocks=False),
+           sprite("PreyMarkerTipLeft", pinned((0, 0), (18, 18), (620, 326)), GOLD, blocks=False),
+           sprite("PreyMarkerTipRight", pinned((0, 0), (18, 18), (660, 326)), GOLD, blocks=False)]
     marker = {"name": "PreyMarker", "active": False, "children": [badge] + tip}
     return {"name": "PreyPointer", "components": [
         {"type": "PreyPointer", "Crocodile": "Crocodile", "Marker": "PreyMarker",

@@ -218,6 +218,8 @@ private:
     // The thumb takes a decision or more to come back, so it asks for the full turn only for
     // what lies well to the side, and turns gently at what lies nearly ahead.
     static constexpr double kFullTurnDeg = 60.0;
+    // The speed it closes in on a near prey at, units a second.
+    static constexpr double kApproachSpeed = 10.0;
     // How many decisions ahead the bearing is read, from how it moved since the last one.
     static constexpr double kLookAhead = 1.5;
     static constexpr double kEscapeSeconds = 2.0;
@@ -345,12 +347,15 @@ private:
     }
 
     // The push for something `turnDeg` to the side and `distance` away: a turn that grows with
-    // the angle, and forward the more it lies ahead, held back so the crocodile turns within
-    // the circle through the prey.
+    // the angle, and forward the more it lies ahead, held back near the prey and so that the
+    // crocodile turns within the circle through it.
     StickPush pushTowards(double turnDeg, double distance) const {
         const double share = std::clamp(turnDeg / kFullTurnDeg, -1.0, 1.0);
         const double angle = std::min(std::abs(turnDeg), 90.0) * kPi / 180.0;
-        double forward = 1.0;
+        // Near it, no faster than a metre a second for each metre, down to kApproachSpeed: at
+        // nitro's speed two looks 0.4 s apart are six metres apart.
+        double forward =
+            std::clamp(distance, kApproachSpeed, std::max(kApproachSpeed, speed_)) / speed_;
         if (std::sin(angle) > 0.05) {
             // No faster than the full turn can keep within the circle through the prey.
             const double radius = distance / (2.0 * std::sin(angle));

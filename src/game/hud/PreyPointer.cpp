@@ -19,12 +19,12 @@ namespace {
 
 // The badge's size and the arrowhead's dots, in reference pixels.
 constexpr Vec2 kBadgeSize{112.0f, 52.0f};
-constexpr Vec2 kTipSize{16.0f, 16.0f};
-constexpr Vec2 kBarbSize{12.0f, 12.0f};
+constexpr Vec2 kTipSize{22.0f, 22.0f};
+constexpr Vec2 kBarbSize{18.0f, 18.0f};
 // Beyond the badge's edge in the direction pointed: the arrowhead's point and its barbs.
-constexpr float kTipReach = 20.0f;
-constexpr float kBarbReach = 6.0f;
-constexpr float kBarbSpread = 15.0f;
+constexpr float kTipReach = 26.0f;
+constexpr float kBarbReach = 8.0f;
+constexpr float kBarbSpread = 20.0f;
 // Over a prey in view, the arrowhead's point stands this far (reference pixels) above where
 // the top of the prey is drawn.
 constexpr float kAbovePrey = 16.0f;
