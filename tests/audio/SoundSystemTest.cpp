@@ -10,8 +10,8 @@
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
 #include "audio/SoundSystem.h"
+#include "base/Log.h"
 #include "content/Sounds.h"
-#include "core/Log.h"
 #include "support/EngineFixture.h"
 #include "ui/Button.h"
 

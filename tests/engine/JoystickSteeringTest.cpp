@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Scene.h"
+#include "scene/Scene.h"
 #include "support/EngineOnlyFixture.h"
 #include "ui/Joystick.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/Scene.h"
+#include "hub/Engine.h"
+#include "scene/Scene.h"
 #include "support/RunnerFixture.h"
 #include "ui/Button.h"
 #include "ui/Ui.h"

@@ -4,9 +4,9 @@
 
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "base/Log.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "ui/Button.h"
 
 namespace rb {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Engine.h"
 #include "physics/CharacterController.h"
+#include "scene/World.h"
 
 namespace rb {
 namespace {
@@ -85,7 +85,7 @@ Vec2 Joystick::wantedSteer(const GameObject& moved, Vec2 reach, float dt) {
 void Joystick::update() {
     GameObject* moved = target.get();
     if (moved == nullptr) return;
-    const float dt = engine().deltaTime();
+    const float dt = world().deltaTime();
     if (dt <= 0.0f) return;  // paused: the ramp stands still with the game
     const Vec2 wanted = wantedSteer(*moved, outsideDeadZone(deflection, deadZone), dt);
     const float rampStep =

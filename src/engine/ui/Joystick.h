@@ -20,10 +20,10 @@
 // afresh every frame would chase it round for ever.
 #pragma once
 
-#include "core/Binding.h"
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Binding.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
-#include "core/Engine.h"
-#include "core/Input.h"
-#include "core/Scene.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 #include "ui/Button.h"
+#include "ui/Input.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Notice.h"
@@ -296,7 +296,7 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
             items.push_back(item);
         }
     });
-    appendNotice(scene.engine().notice(), screen, items);
+    appendNotice(scene.world().notice(), screen, items);
     return items;
 }
 

@@ -43,7 +43,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Math.h"
+#include "base/Math.h"
 #include "ui/UiRect.h"
 
 namespace rb {

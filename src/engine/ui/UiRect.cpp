@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "core/GameObject.h"
+#include "scene/GameObject.h"
 
 namespace rb {
 

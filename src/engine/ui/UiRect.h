@@ -24,11 +24,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Input.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 #include "ui/Colour.h"
+#include "ui/Input.h"
 
 namespace rb {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
 #include "ui/Ui.h"
 #include "view/Camera.h"

@@ -6,9 +6,9 @@
 // It only watches the counter, so it changes nothing in how a catch is counted or timed.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 

@@ -6,9 +6,9 @@
 // object.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "hud/SteeringSetting.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "ui/Joystick.h"
 
 namespace rb {

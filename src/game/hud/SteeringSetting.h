@@ -5,8 +5,8 @@
 // object.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -26,7 +26,7 @@ Game::Game(GameSetup setup)
                                         config_.adUnitId);
     LinkService* links = setup.links;
     if (links == nullptr) {
-        shippedLinks_ = std::make_unique<SystemLinks>();
+        shippedLinks_ = std::make_unique<SystemLinks>(setup.platformLinks);
         links = shippedLinks_.get();
     }
     engine_ = std::make_unique<Engine>(registry_, assets_, config_,

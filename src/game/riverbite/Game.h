@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "audio/SoundBank.h"
-#include "core/ComponentRegistry.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
+#include "scene/ComponentRegistry.h"
 #include "services/Ads.h"
 #include "services/CheckedAds.h"
 #include "services/Links.h"
@@ -25,6 +25,9 @@ struct GameSetup {
     // Replacements for the shipped services (tests record what the game asked for).
     AdService* ads = nullptr;
     LinkService* links = nullptr;
+    // How this platform opens an address the shipped links allow: the host's desktop or
+    // browser opener (src/hosts). Without one an allowed address is only noted in the log.
+    LinkService* platformLinks = nullptr;
 };
 
 class Game {

@@ -19,8 +19,9 @@
 
 #include "audio/SoundSystem.h"
 #include "audio/openal/OpenAlDevice.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "desktop/DesktopLinks.h"
+#include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
@@ -301,7 +302,8 @@ int runDesktop(const DesktopOptions& options) {
     }
 
     try {
-        Game game;
+        DesktopLinks systemOpener;
+        Game game(GameSetup{.platformLinks = &systemOpener});
         game.start();
         Engine& engine = game.engine();
         if (options.scene != 0) engine.loadSceneNow(options.scene);

@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Fields.h"
-#include "core/JsonFile.h"
-#include "core/Log.h"
-#include "core/SceneLoader.h"
+#include "base/JsonFile.h"
+#include "base/Log.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "scene/Fields.h"
+#include "scene/SceneLoader.h"
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"

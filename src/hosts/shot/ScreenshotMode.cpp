@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
+#include "desktop/DesktopLinks.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
@@ -87,7 +88,8 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
     if (!renderer->init()) return 2;
     const double rendererMs = millisecondsSince(started);
 
-    Game game(GameSetup{.dataDirectory = {}});
+    DesktopLinks systemOpener;
+    Game game(GameSetup{.dataDirectory = {}, .platformLinks = &systemOpener});
     game.start();
     Engine& engine = game.engine();
     engine.input().setScreenSize(options.width, options.height);
