@@ -373,6 +373,62 @@ TEST(Controls, TheSteeringSettingTurnsByThePushOrHeadsTheWayItPoints) {
     }
 }
 
+TEST(Controls, ASmallPushTurnsALittleAndAFullPushTurnsAsFastAsEver) {
+    // The turn on the spot after each push, through the touch, key and pad paths; before the
+    // stick's curve a 17 CSS px push turned 45 degrees in 1.5 s and Right held 0.7 s 84.
+    struct Case {
+        const char* name;
+        std::function<void(RunnerFixture&, bool)> push;  // true: push, false: let go
+        double seconds;
+        double minDeg, maxDeg;
+    };
+    const auto thumb = [](double css) {
+        return [css](RunnerFixture& run, bool down) {
+            const json stickAt = centreOf(run, "Joystick");
+            const double x = stickAt[0].get<double>();
+            const double y = stickAt[1].get<double>();
+            if (down) {
+                run(R"({"do":"touch","id":1,"phase":"down","x":)" + std::to_string(x) + R"(,"y":)" +
+                    std::to_string(y) + "}");
+                run(R"({"do":"touch","id":1,"phase":"move","x":)" + std::to_string(x + css) +
+                    R"(,"y":)" + std::to_string(y) + "}");
+            } else {
+                run(R"({"do":"touch","id":1,"phase":"up","x":)" + std::to_string(x) + R"(,"y":)" +
+                    std::to_string(y) + "}");
+            }
+        };
+    };
+    const Case cases[] = {
+        {"a thumb 17 CSS px to the side", thumb(17.0), 1.5, 3.0, 15.0},
+        {"a thumb at the rim", thumb(70.0), 1.5, 165.0, 175.0},
+        {"Right held 0.7 s", [](RunnerFixture& run, bool down) { key(run, "Right", down); }, 0.7,
+         55.0, 70.0},
+        {"a gamepad's stick pushed 0.4 to the side",
+         [](RunnerFixture& run, bool down) { stick(run, down ? 0.4 : 0.0, 0.0); }, 1.5, 3.0, 20.0},
+        {"a gamepad's stick pushed right over",
+         [](RunnerFixture& run, bool down) { stick(run, down ? 1.0 : 0.0, 0.0); }, 1.0, 105.0,
+         115.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunnerFixture run;
+        run(R"({"do":"screen","w":844,"h":390})");
+        run(R"({"do":"load","scene":1})");
+        run.frames(1);
+        const auto heading = [&run] {
+            return run(R"({"do":"inspect","object":"Crocodile"})")["eulerAngles"][1].get<double>();
+        };
+        const double start = heading();
+        c.push(run, true);
+        run.seconds(c.seconds);
+        c.push(run, false);
+        run.frames(1);
+        const double turned = std::abs(std::remainder(heading() - start, 360.0));
+        EXPECT_GE(turned, c.minDeg);
+        EXPECT_LE(turned, c.maxDeg);
+    }
+}
+
 TEST(Controls, ThePadCommandRefusesWhatNoGamepadHas) {
     RunnerFixture run;
     for (const char* bad : {R"({"do":"pad"})", R"({"do":"pad","button":"Turbo","held":true})",
