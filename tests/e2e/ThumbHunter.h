@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,6 +42,9 @@ struct HuntScreen {
     float insetLeft, insetTop, insetRight, insetBottom;  // device pixels
     bool keys;  // a desktop window, played by keys; otherwise a phone, played by touch
 };
+
+// Test names and failures name the screen.
+inline void PrintTo(const HuntScreen& screen, std::ostream* out) { *out << screen.name; }
 
 // The phone of the playtests (390 x 844 CSS px at ratio 3, with its notch and home indicator)
 // held upright and turned, and a desktop window.

@@ -202,20 +202,26 @@ TEST(PreyPointer, FollowsTheNextPreyOnceTheNearestIsCaught) {
 }
 
 // The screens of the issue's players: a phone upright and turned (390 x 844 CSS px at ratio 3,
-// with its notch and home indicator) and a desktop window.
+// with its notch and home indicator), the same for a left hand (the stick on the right, Nitro
+// on the left), and a desktop window.
 struct Screen {
     const char* name;
     int w, h;
     float dpr;
     float insetLeft, insetTop, insetRight, insetBottom;  // device pixels
+    bool leftHanded = false;
 };
 const Screen kScreens[] = {
     {"phone upright", 1170, 2532, 3.0f, 0, 141, 0, 102},
     {"phone turned", 2532, 1170, 3.0f, 141, 0, 141, 63},
+    {"phone upright, left-handed", 1170, 2532, 3.0f, 0, 141, 0, 102, true},
+    {"phone turned, left-handed", 2532, 1170, 3.0f, 141, 0, 141, 63, true},
     {"desktop window", 1280, 720, 1.0f, 0, 0, 0, 0},
 };
 
 void useScreen(HuntFixture& hunt, const Screen& s) {
+    hunt(R"({"do":"setpref","key":"LeftHanded","value":)" + std::string(s.leftHanded ? "1" : "0") +
+         "}");
     hunt(R"({"do":"screen","w":)" + std::to_string(s.w) + R"(,"h":)" + std::to_string(s.h) +
          R"(,"dpr":)" + std::to_string(s.dpr) + R"(,"insets":{"left":)" +
          std::to_string(s.insetLeft) + R"(,"top":)" + std::to_string(s.insetTop) + R"(,"right":)" +
@@ -244,6 +250,9 @@ TEST(PreyPointer, TheEdgeArrowPointsAlongTheTrueBearingAndNeverLiesOverAControl)
         hunt.frames(2);
         const std::string prey = aloneAndStill(hunt);
         hunt.seconds(4.0);  // the camera settles and the hint is gone
+        EXPECT_EQ(rect(hunt, "NitroButton").centre().x < rect(hunt, "Joystick").centre().x,
+                  s.leftHanded)
+            << "the stick and Nitro on the sides of the hand";
         GameObject& camera = *hunt.object("MainCamera");
         const Vec3 eye = camera.position();
         const Vec3 right = camera.rotation() * Vec3(1, 0, 0);

@@ -125,6 +125,7 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("turnRampSeconds", &Joystick::turnRampSeconds)
         .enumField("steering", &Joystick::steering, {"Turn", "Point"})
         .field("camera", &Joystick::camera)
+        .field("mirrored", &Joystick::mirrored)
         .field("deflection", &Joystick::deflection)
         .field("held", &Joystick::held)
         .field("steer", &Joystick::steer)

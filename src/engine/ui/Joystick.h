@@ -49,6 +49,8 @@ public:
     // the stick is the size of a thumb on every screen whatever its shape or density.
     Vec2 centreCss{0.0f};
     float radiusCss = 0.0f;
+    // Placed from the lower right corner instead, as a mirror image (a left-handed layout).
+    bool mirrored = false;
 
     float deadZone = 0.0f;
     float turnCurve = 0.0f;

@@ -1,6 +1,7 @@
 #include "hud/SteeringSetting.h"
 
 #include "hub/Engine.h"
+#include "settings/PlayerSettings.h"
 #include "ui/Joystick.h"
 
 namespace rb {
@@ -8,7 +9,7 @@ namespace rb {
 void SteeringSetting::update() {
     Joystick& stick = needComponent<Joystick>(gameObject(), "Joystick");
     stick.steering =
-        engine().settings().getInt(kSteeringModeKey, 0) == 1 ? Steering::Point : Steering::Turn;
+        steeringMode(engine().settings()) == SteeringMode::Point ? Steering::Point : Steering::Turn;
 }
 
 }  // namespace rb
