@@ -25,7 +25,12 @@ void usage(std::ostream& out = std::cerr) {
            "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
            "[--size WxH] [--timing]\n"
            "                             render a scene offscreen into a PNG\n"
-           "       riverbite --help | --version\n";
+           "       riverbite --help | --version\n"
+           "\n"
+           "keys: arrows or W A S D steer, Space or Shift nitro (it takes hold the next time\n"
+           "      the crocodile sets off), Escape or P pause and resume; in the menus the\n"
+           "      arrows move the focus, Enter presses and Escape goes back\n"
+           "gamepad: left stick or d-pad steers, South nitro, Start pause, East back\n";
 }
 
 int simulate(const char* file) {

@@ -89,6 +89,7 @@ public:
         double lastCatch = -1e9;
         const int allPrey = report.landPrey + report.passengers;
 
+        feel_ = p_.stickFeel();
         p_.grabStick(0);
         Vec3 lastPlace = p_.position("Crocodile");
         double lastPlaceTime = start;
@@ -275,7 +276,7 @@ private:
     }
 
     void steer(double turnDeg, double distance) {
-        const StickPush push = stickPushTowards(turnDeg, distance, nitro_.stickSpeed());
+        const StickPush push = stickPushTowards(turnDeg, distance, nitro_.stickSpeed(), feel_);
         p_.pushStick(push.x, push.y);
     }
 
@@ -290,6 +291,7 @@ private:
     double halfSize_ = 0.0;
     std::vector<std::array<double, 4>> water_;
     NitroThumb nitro_;
+    StickFeel feel_;
 };
 
 }  // namespace rb::test

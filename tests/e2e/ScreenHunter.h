@@ -72,6 +72,7 @@ public:
         double escapeTurn = 1.0;
         double watchedDistance = 1e9;
         double watchedSince = start;
+        feel_ = p_.stickFeel();
         p_.grabStick(0);
 
         while (true) {
@@ -123,7 +124,7 @@ public:
             } else if (goal.seen) {
                 (goal.byPointer ? report.stepsOnPointer : report.stepsOnSight) += 1;
                 const StickPush push =
-                    stickPushTowards(goal.turnDeg, goal.distance, nitro_.stickSpeed());
+                    stickPushTowards(goal.turnDeg, goal.distance, nitro_.stickSpeed(), feel_);
                 p_.pushStick(push.x, push.y);
                 if (nitro_.tapWhenDue(p_, now, goal.distance)) {
                     p_.pushStick(push.x, push.y);
@@ -214,6 +215,7 @@ private:
     Player& p_;
     NitroThumb nitro_;
     std::vector<std::string> names_;
+    StickFeel feel_;
 };
 
 }  // namespace rb::test

@@ -22,6 +22,7 @@
 #include "hud/LevelResult.h"
 #include "hud/PreyPointer.h"
 #include "hud/RestingStick.h"
+#include "hud/SteeringSetting.h"
 #include "level/EndOfGame.h"
 #include "level/GamePlay.h"
 #include "level/SoundButtons.h"
@@ -80,6 +81,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<PreyPointer>("PreyPointer");
     registry.add<CatchFeedback>("CatchFeedback");
     registry.add<RestingStick>("RestingStick");
+    registry.add<SteeringSetting>("SteeringSetting");
     registry.add<HealthWarning>("HealthWarning");
     registry.add<HintBanner>("HintBanner");
     registry.add<LevelResult>("LevelResult");
