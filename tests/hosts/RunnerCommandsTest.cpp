@@ -58,6 +58,7 @@ const char* const kGoodCommands[] = {
     R"({"do":"render","w":320,"h":180})",
     R"({"do":"state"})",
     R"({"do":"notice","text":"hello"})",
+    R"({"do":"hash"})",
 };
 
 // Bad commands that no kind of argument describes: names of nothing, values a field or flag
