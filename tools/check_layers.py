@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The house's layers, checked from the include lines of src/.
 
-    tools/check_layers.py [--root REPO]
+    tools/check_layers.py [--root REPO] [--arrows]
 
 Three layers, each with its own include root: src/hosts knows the game and the engine, src/game
 knows the engine, src/engine knows neither. Inside the engine the rooms stand in the order of
@@ -16,9 +16,9 @@ above. Fails (exit status 1), naming the file, the line and the rule, on:
     that ENGINE_ROOMS does not place;
   - an engine folder of more than MOST_FILES_PER_FOLDER source files.
 
-The game's rooms have an order too (GAME_ROOMS); an include that runs up it is counted and
-named in the report but does not fail, since one such arrow may stay for a reason of its own.
-The last line counts the arrows between rooms.
+The game's rooms have an order too (GAME_ROOMS); an include that runs up it, and a game folder
+the table does not place, are named in the report but do not fail, since one such arrow may stay
+for a reason of its own. The last line counts the arrows between rooms; --arrows lists them.
 """
 
 import argparse
@@ -102,6 +102,7 @@ class Checker:
         self.engine_arrows = Counter()  # (from room, to room) -> include lines
         self.game_arrows = Counter()
         self.game_upward = []  # (file, line, included)
+        self.unplaced_game_rooms = []
 
     def rel(self, path):
         return os.path.relpath(path, self.root).replace(os.sep, "/")
@@ -211,11 +212,16 @@ class Checker:
             if room not in ENGINE_ROOMS:
                 self.problems.append((folder, 0, f"the engine folder {room} has no place in the "
                                       "room table: add it to ENGINE_ROOMS in tools/check_layers.py "
-                                      "and docs/architecture.md, above the rooms it includes"))
+                                      "and docs/architecture.md, after the rooms it includes"))
             if count > MOST_FILES_PER_FOLDER:
                 self.problems.append((folder, 0, f"the engine folder {room} holds {count} source "
                                       f"files, more than {MOST_FILES_PER_FOLDER}: split it into "
                                       "rooms that say what they hold"))
+
+    def find_unplaced_game_rooms(self):
+        game = self.layer_root("game")
+        rooms = {self.room_of(path, game) for path in source_files(game)}
+        self.unplaced_game_rooms = sorted(r for r in rooms if r not in GAME_ROOMS)
 
     def run(self):
         for folder in ("src", "tests", "bench", "tools"):
@@ -223,6 +229,7 @@ class Checker:
                 if not any(self.rel(path).startswith(skip + "/") for skip in NOT_CHECKED):
                     self.check_file(path)
         self.check_engine_folders()
+        self.find_unplaced_game_rooms()
 
 
 def counted(n, thing):
@@ -248,6 +255,9 @@ def main():
     for file, line, included in checker.game_upward:
         print(f'{file}:{line}: the game includes "{included}" from a room above its own '
               "(counted, not failed)")
+    for room in checker.unplaced_game_rooms:
+        print(f"src/game/{room}: the game folder {room} has no place in GAME_ROOMS, so its "
+              "arrows are not judged (not failed)")
     if args.arrows:
         for name, arrows, rooms in (("engine", checker.engine_arrows, ENGINE_ROOMS),
                                     ("game", checker.game_arrows, GAME_ROOMS)):

@@ -72,11 +72,14 @@ class LayerCheck(unittest.TestCase):
         self.assertEqual(len(unplaced), 1, "\n".join(lines))
         self.assertIn("has no place in the room table", unplaced[0])
         expected += unplaced
+        # A game folder the game's table does not place is named, and does not fail.
+        self.assertIn("src/game/attic: the game folder attic has no place in GAME_ROOMS, so its "
+                      "arrows are not judged (not failed)", lines)
         # Nothing else fails; the game's includes up its own rooms are only counted.
         problems = [l for l in lines if not l.startswith("layers:") and "not failed" not in l]
         self.assertEqual(sorted(problems), sorted(expected))
         self.assertIn(f"layers: {len(expected)} problems", lines[-1])
-        self.assertIn("game: 1 arrow between rooms, 1 upward (2 includes)", lines[-1])
+        self.assertIn("game: 2 arrows between rooms, 1 upward (2 includes)", lines[-1])
 
     def test_a_tree_that_keeps_the_layers_passes(self):
         status, lines = check(CLEAN)

@@ -27,7 +27,7 @@ Engine::Engine(const ComponentRegistry& registry, Assets& assets, GameConfig con
       uiSystem_(std::make_unique<Ui>()),
       noticeSystem_(std::make_unique<Notice>()) {
     attachSystems(inputState_, *physicsSystem_, *uiSystem_, *noticeSystem_);
-    const std::filesystem::path list = assets_.root() / "scenes" / "scenes.json";
+    const std::filesystem::path list = assets.root() / "scenes" / "scenes.json";
     const nlohmann::json data = readJsonFile(list);
     if (!data.contains("scenes") || !data["scenes"].is_array()) {
         throw std::runtime_error(list.string() + ": expected {\"scenes\": [...]}");
@@ -49,7 +49,7 @@ void Engine::loadScene(int index) {
 
 void Engine::loadSceneNow(int index) {
     if (!hasScene(index)) throw SceneError("there is no scene " + std::to_string(index));
-    installScene(loadSceneFile(*this, index, assets_.root() / "scenes" / sceneFiles_[index]));
+    installScene(loadSceneFile(*this, index, assets().root() / "scenes" / sceneFiles_[index]));
 }
 
 void Engine::loadSceneFileNow(const std::string& file, int index) {
