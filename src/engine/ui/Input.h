@@ -53,6 +53,11 @@ public:
     int takeVibration();
     // Called by the engine at the start of each frame: moves this frame's events in.
     void beginFrame();
+    // Whether the program may close itself at the player's word: a desktop window can, a
+    // browser page cannot (the browser closes it). False until the host says so.
+    void setHostCanQuit(bool canQuit) { hostCanQuit_ = canQuit; }
+    // Whether the player asked to quit; the host closes the game once it sees it.
+    bool quitRequested() const { return quitRequested_; }
 
     // Game side.
     int screenWidth() const { return width_; }
@@ -72,6 +77,9 @@ public:
     float onScreenAxis(const std::string& name) const;
     // Asks the host for a short buzz of the device, where it has one.
     void requestVibration(int milliseconds);
+    bool hostCanQuit() const { return hostCanQuit_; }
+    // Asks the host to close the game; nothing happens where it cannot.
+    void requestQuit() { quitRequested_ = hostCanQuit_; }
 
 private:
     int width_ = 1280;
@@ -88,6 +96,8 @@ private:
     Vec2 padStick_{0.0f};
     std::map<std::string, float> onScreenAxes_;
     int vibrationMs_ = 0;
+    bool hostCanQuit_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace rb

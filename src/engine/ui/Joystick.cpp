@@ -49,6 +49,7 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("radius", &Joystick::radius)
         .field("centreCss", &Joystick::centreCss)
         .field("radiusCss", &Joystick::radiusCss)
+        .field("mirrored", &Joystick::mirrored)
         .field("deflection", &Joystick::deflection)
         .field("held", &Joystick::held)
         .field("restProgress", &Joystick::restProgress);

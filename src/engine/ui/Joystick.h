@@ -31,6 +31,8 @@ public:
     // the stick is the size of a thumb on every screen whatever its shape or density.
     Vec2 centreCss{0.0f};
     float radiusCss = 0.0f;
+    // Placed from the lower right corner instead, as a mirror image (a left-handed layout).
+    bool mirrored = false;
 
     // The stick's deflection, each -1 to 1 (up and right positive).
     Vec2 deflection{0.0f};

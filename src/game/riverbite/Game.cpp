@@ -4,6 +4,7 @@
 #include "content/Sounds.h"
 #include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
+#include "settings/PlayerSettings.h"
 
 namespace rb {
 namespace {
@@ -36,6 +37,8 @@ Game::Game(GameSetup setup)
 Game::~Game() = default;
 
 const SoundBank& Game::sounds() const { return content::gameSounds(); }
+
+SoundMix Game::soundMix() const { return rb::soundMix(settings_); }
 
 void Game::start() { engine_->loadSceneNow(0); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "audio/SoundBank.h"
+#include "audio/SoundSystem.h"
 #include "hub/Engine.h"
 #include "scene/ComponentRegistry.h"
 #include "services/Ads.h"
@@ -40,6 +41,9 @@ public:
     SettingsStore& settings() { return settings_; }
     // The game's sounds and the events that sound them, for the host's SoundSystem.
     const SoundBank& sounds() const;
+    // What the player lets be heard (the Settings panel's music and effects), for the host to
+    // hand its SoundSystem before each follow.
+    SoundMix soundMix() const;
 
     // Loads the menu, as the program does at start.
     void start();

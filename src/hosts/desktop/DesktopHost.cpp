@@ -306,6 +306,7 @@ int runDesktop(const DesktopOptions& options) {
         Game game(GameSetup{.platformLinks = &systemOpener});
         game.start();
         Engine& engine = game.engine();
+        engine.input().setHostCanQuit(true);  // the menu's Quit closes the window
         if (options.scene != 0) engine.loadSceneNow(options.scene);
 
         OpenAlDevice device;
@@ -331,8 +332,10 @@ int runDesktop(const DesktopOptions& options) {
             }
 
             engine.runFrame(clampFrameSeconds(realSeconds));
+            if (engine.input().quitRequested()) break;
             // A catch asks for a buzz: the gamepads give it, where one is open.
             if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
+            sound.setMix(game.soundMix());
             sound.follow(engine.scene());
 
             window.drawableSize(widthPx, heightPx);

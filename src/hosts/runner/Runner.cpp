@@ -564,6 +564,7 @@ Json state(Game& game, const Json&) {
                 {"sequences", engine.scene().sequences().pending()},
                 {"vibration", engine.input().takeVibration()},
                 {"notice", engine.notice().shown()},
+                {"quit", engine.input().quitRequested()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
@@ -621,7 +622,8 @@ Json dispatch(Game& game, const Json& command) {
 
 }  // namespace
 
-Runner::Runner(Game& game) : game_(game) {}
+// The runner plays the desktop program's game, which can close itself: its menu has Quit.
+Runner::Runner(Game& game) : game_(game) { game_.engine().input().setHostCanQuit(true); }
 
 Json Runner::execute(const Json& command) {
     try {

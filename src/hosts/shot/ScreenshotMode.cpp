@@ -93,6 +93,7 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
     game.start();
     Engine& engine = game.engine();
     engine.input().setScreenSize(options.width, options.height);
+    engine.input().setHostCanQuit(true);  // the desktop program's screens, Quit included
     if (options.scene != 0) engine.loadSceneNow(options.scene);
     const double gameMs = millisecondsSince(started);
 

@@ -464,6 +464,7 @@ void frame() {
         // the clips not yet heard are made one a frame from then on, so the first picture is
         // not held up by opening the device or synthesising them.
         if (w.firstFrameShown && w.sound) {
+            w.sound->setMix(w.game.soundMix());
             w.sound->follow(engine.scene());
             w.sound->prepareNextClip();
         }
