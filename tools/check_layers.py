@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The house's layers, checked from the include lines of src/.
 
-    tools/check_layers.py [--root REPO] [--arrows]
+    tools/check_layers.py [--root REPO] [--arrows] [--most-game-upward N]
 
 Three layers, each with its own include root: src/hosts knows the game and the engine, src/game
 knows the engine, src/engine knows neither. Inside the engine the rooms stand in the order of
@@ -17,8 +17,9 @@ above. Fails (exit status 1), naming the file, the line and the rule, on:
   - an engine folder of more than MOST_FILES_PER_FOLDER source files.
 
 The game's rooms have an order too (GAME_ROOMS); an include that runs up it, and a game folder
-the table does not place, are named in the report but do not fail, since one such arrow may stay
-for a reason of its own. The last line counts the arrows between rooms; --arrows lists them.
+the table does not place, are named in the report; with --most-game-upward N more than N arrows
+up the game's rooms fail too. The last line counts the arrows between rooms; --arrows lists
+them.
 """
 
 import argparse
@@ -48,15 +49,17 @@ ENGINE_ROOMS = [
 
 # The game's rooms, lowest first.
 GAME_ROOMS = [
-    "content",
-    "cameras",
-    "testbed",
-    "prey",
-    "crocodile",
-    "hud",
-    "frontend",
-    "level",
-    "riverbite",
+    "settings",  # the player's own settings and their switches
+    "rules",  # the game's tables: levels and progress keys, prey kinds and their flags
+    "content",  # models, skins, rig poses, sounds
+    "cameras",  # the levels' cameras and scenery
+    "testbed",  # what only the test scenes place
+    "frontend",  # the menu and consent screens
+    "prey",  # the prey family, boats
+    "level",  # the level controller
+    "crocodile",  # the player's crocodile
+    "hud",  # what a level's interface adds to the rules
+    "riverbite",  # the game put together
 ]
 
 HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]
@@ -247,14 +250,27 @@ def main():
                         help="the repository to check (default: this one)")
     parser.add_argument("--arrows", action="store_true",
                         help="also list every arrow between rooms with its count of includes")
+    parser.add_argument("--most-game-upward", type=int, metavar="N",
+                        help="fail when more than N arrows run up the game's rooms (without it "
+                        "they are counted, not failed)")
     args = parser.parse_args()
     checker = Checker(os.path.abspath(args.root))
     checker.run()
+    engine_up = upward(checker.engine_arrows, ENGINE_ROOMS)
+    game_up = upward(checker.game_arrows, GAME_ROOMS)
+    judged = args.most_game_upward is not None
+    if judged and len(game_up) > args.most_game_upward:
+        arrows = ", ".join(f"{a} -> {b}" for a, b in sorted(game_up))
+        verb = "runs" if len(game_up) == 1 else "run"
+        checker.problems.append(("src/game", 0, f"{counted(len(game_up), 'arrow')} {verb} up the "
+                                 f"game's rooms ({arrows}), more than the "
+                                 f"{args.most_game_upward} allowed (game rooms, lowest first: "
+                                 f"{', '.join(GAME_ROOMS)})"))
     for file, line, text in checker.problems:
         print(f"{file}:{line}: {text}" if line else f"{file}: {text}")
     for file, line, included in checker.game_upward:
-        print(f'{file}:{line}: the game includes "{included}" from a room above its own '
-              "(counted, not failed)")
+        print(f'{file}:{line}: the game includes "{included}" from a room above its own' +
+              ("" if judged else " (counted, not failed)"))
     for room in checker.unplaced_game_rooms:
         print(f"src/game/{room}: the game folder {room} has no place in GAME_ROOMS, so its "
               "arrows are not judged (not failed)")
@@ -265,8 +281,6 @@ def main():
                     rooms.index(item[0][0]) if item[0][0] in rooms else len(rooms), item[0])):
                 up = "  (upward)" if (a, b) in upward(arrows, rooms) else ""
                 print(f"{name}: {a} -> {b}: {n} includes{up}")
-    engine_up = upward(checker.engine_arrows, ENGINE_ROOMS)
-    game_up = upward(checker.game_arrows, GAME_ROOMS)
     print(f"layers: {counted(len(checker.problems), 'problem')}; engine: "
           f"{counted(len(checker.engine_arrows), 'arrow')} between rooms, {len(engine_up)} "
           f"upward; game: {counted(len(checker.game_arrows), 'arrow')} between rooms, "
