@@ -47,19 +47,20 @@ ENGINE_ROOMS = [
     "hub",  # the frame hub Engine: the frame loop, scene changes
 ]
 
-# The game's rooms, lowest first.
+# The game's rooms, lowest first. Where a lower room needs a higher one it meets it through
+# rules/ or by name (a binding), never through an include.
 GAME_ROOMS = [
-    "settings",  # the player's own settings and their switches
-    "rules",  # the game's tables: levels and progress keys, prey kinds and their flags
+    "settings",  # the player's setting keys and readers, the Settings panel's rows
+    "rules",  # the game's tables: the level catalogue, the prey kinds and their caught flags
     "content",  # models, skins, rig poses, sounds
-    "cameras",  # the levels' cameras and scenery
-    "testbed",  # what only the test scenes place
-    "frontend",  # the menu and consent screens
-    "prey",  # the prey family, boats
+    "cameras",  # the levels' orbit camera and scrolling water
+    "testbed",  # the components only the test scenes place
+    "frontend",  # the menu, the consent screens, the outbound links
+    "prey",  # the prey family, boats, repositioning
     "level",  # the level controller
-    "crocodile",  # the player's crocodile
-    "hud",  # what a level's interface adds to the rules
-    "riverbite",  # the game put together
+    "crocodile",  # the player's crocodile (reads the level's nitro flag)
+    "hud",  # what the level's interface adds for the player
+    "riverbite",  # the game put together: registration, the flag list, Game
 ]
 
 HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]
