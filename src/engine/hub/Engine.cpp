@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/StepFailure.h"
 #include "physics/Physics.h"
+#include "scene/GameObject.h"
 #include "scene/SceneLoader.h"
 #include "ui/Notice.h"
 #include "ui/Ui.h"
@@ -18,7 +19,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 // Every World is the hub (only Engine makes one), so a component's world is its engine. This
 // lives here, where the hub is known, so the scene model below it needs no include of the hub.
-Engine& Component::engine() const { return static_cast<Engine&>(world()); }
+Engine& Component::engine() const { return static_cast<Engine&>(gameObject().scene().world()); }
 
 Engine::Engine(const ComponentRegistry& registry, Assets& assets, GameConfig config,
                EngineServices services)
