@@ -61,6 +61,7 @@ GAME_ROOMS = [
     "crocodile",  # the player's crocodile (reads the level's nitro flag)
     "hud",  # what the level's interface adds for the player
     "riverbite",  # the game put together: registration, the flag list, Game
+    "replay",  # the state hash a run is checked by, over every flag and object
 ]
 
 HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]
