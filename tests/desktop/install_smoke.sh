@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed game, as a player gets it: `cmake --install` into a fresh prefix and the Debian
-# package unpacked into a fresh root each hold the program, its assets, a menu entry and an
-# icon, and the program run from there (from another working folder, with no asset override)
-# answers --version and --help and renders the menu offscreen.
+# package unpacked into a fresh root each hold the program, its assets (the privacy policy's page
+# among them), a menu entry and an icon, and the program run from there (from another working
+# folder, with no asset override) answers --version and --help and renders the menu offscreen.
 #
 #   tests/desktop/install_smoke.sh BUILD_DIR
 set -uo pipefail
@@ -25,6 +25,9 @@ check_tree() {
     local game="${prefix}/bin/riverbite"
     [[ -x "${game}" ]] || { fail "${what}: no program at ${game}"; return; }
     [[ -f "${prefix}/share/riverbite/assets/config.json" ]] || fail "${what}: no assets"
+    # The privacy policy the game's Privacy buttons open, read without a network.
+    grep -q "Privacy Policy" "${prefix}/share/riverbite/assets/pages/privacy.html" 2>/dev/null ||
+        fail "${what}: no privacy policy page"
     [[ -f "${prefix}/share/applications/riverbite.desktop" ]] || fail "${what}: no menu entry"
     grep -q "^Exec=riverbite" "${prefix}/share/applications/riverbite.desktop" 2>/dev/null ||
         fail "${what}: the menu entry does not start the game"
