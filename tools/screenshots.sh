@@ -69,6 +69,9 @@ list=(
     "28-low-health|2|low-health|1280x720|Low health|1"
     "29-won-result|1|won-result|1280x720|Won, with the result|1"
     "30-hint-boats|7|hint-boats|1280x720|Level 7 hint banner|1"
+    "31-settings|0|settings|1280x720|Settings, left-handed on"
+    "32-levels-stars|0|levels-stars|1280x720|Levels won, stars; a locked one tapped|1"
+    "33-new-best|1|new-best|1280x720|Won: New best|1"
 )
 
 sheet=()

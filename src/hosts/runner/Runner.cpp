@@ -622,8 +622,7 @@ Json dispatch(Game& game, const Json& command) {
 
 }  // namespace
 
-// The runner plays the desktop program's game, which can close itself: its menu has Quit.
-Runner::Runner(Game& game) : game_(game) { game_.engine().input().setHostCanQuit(true); }
+Runner::Runner(Game& game) : game_(game) {}
 
 Json Runner::execute(const Json& command) {
     try {
