@@ -3,9 +3,9 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "frontend/OutboundLinks.h"
-#include "level/BestRuns.h"
 #include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
+#include "settings/BestRuns.h"
 #include "settings/PlayerSettings.h"
 #include "ui/Notice.h"
 
