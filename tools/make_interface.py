@@ -465,8 +465,9 @@ def quit_notice():
     return panel("QuitPanel", 0, [notice_card(
         "Quit", "Leave the River?",
         "Your progress and settings are kept. Quit the game?",
-        [("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN),
-         ("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS)])],
+        # Stay first: the focus lands on it, so Escape and then Enter keep the game.
+        [("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS),
+         ("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN)])],
         backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
 
 
