@@ -369,13 +369,19 @@ def level_panel(mode):
     buttons.append(button(f"{name}Level13Button", "13", level_rect(13),
                           [menu_call("Level13Button"), call("CommingSoonPanel", "PanelToggle", "Show")],
                           SKIN_COLOURS[mode], 56))
-    # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open.
+    # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open. A
+    # cover says what opens it, and a tap on it says so in full.
     covers = []
     for level in range(2, 14):
-        covers.append(sprite(level_cover_name(mode, level),
-                             level_rect(level, cover=True), COVER,
-                             children=[label(f"{name}Level{level}CoverCaption", f"{level}\nLocked",
-                                             stretched(6), 30, "#9a9a9a")]))
+        cover = level_cover_name(mode, level)
+        covers.append(sprite(cover, level_rect(level, cover=True), COVER, children=[
+            label(f"{cover}Caption", str(level), pinned((0.5, 1), (160, 60), (0, -40), ((0.5, 1), (190, 70), (0, -45))),
+                  40, "#9a9a9a"),
+            label(f"{cover}Hint", f"Win level {level - 1}",
+                  pinned((0.5, 0), (164, 36), (0, 28), ((0.5, 0), (195, 40), (0, 34))), 24, "#c8c8c8")]))
+        covers[-1]["components"] += [
+            {"type": "Button", "onClick": [call(cover, "UnlockHint", "Explain")]},
+            {"type": "UnlockHint", "text": f"Win {name} level {level - 1} to unlock level {level}."}]
     children += buttons + covers
     children.append(back_button(f"{name}LevelsBackButton", "LevelSelectionBackButton"))
     return panel(f"{name}LevelSelectionPanelPanel", 0, children)
@@ -466,8 +472,9 @@ def quit_notice():
     return panel("QuitPanel", 0, [notice_card(
         "Quit", "Leave the River?",
         "Your progress and settings are kept. Quit the game?",
-        [("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN),
-         ("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS)])],
+        # Stay first: the focus lands on it, so Escape and then Enter keep the game.
+        [("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS),
+         ("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN)])],
         backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
 
 

@@ -74,6 +74,9 @@ list=(
     "32-pointer-view-upright|1|pointer-view-upright|1170x2532|Pointer over the prey, upright|1"
     "33-pointer-edge-turned|1|pointer-edge-turned|2532x1170|Pointer at the edge, turned|1"
     "34-pointer-view-turned|1|pointer-view-turned|2532x1170|Pointer over the prey, turned|1"
+    "35-settings|0|settings|1280x720|Settings, left-handed on"
+    "36-levels-stars|0|levels-stars|1280x720|Levels won, stars; a locked one tapped|1"
+    "37-new-best|1|new-best|1280x720|Won: New best|1"
 )
 
 sheet=()

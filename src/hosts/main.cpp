@@ -39,6 +39,8 @@ int simulate(const char* file) {
     try {
         rb::DesktopLinks systemOpener;
         rb::Game game(rb::GameSetup{.platformLinks = &systemOpener});
+        // The desktop program's game, which can close itself: its menu has Quit.
+        game.engine().input().setHostCanQuit(true);
         game.start();
         rb::Runner runner(game);
         if (file == nullptr) return runner.run(std::cin, std::cout);

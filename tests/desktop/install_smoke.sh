@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed game, as a player gets it: `cmake --install --strip` into a fresh prefix and the
 # Debian package unpacked into a fresh root each hold the stripped program in games/, its assets
-# without the test scenes, a link to the system's font, a menu entry that starts the program
-# from wherever it was installed, an icon, a manual page, the copyright and the changelog; the
+# without the test scenes (the privacy policy's page among them), a link to the system's font, a
+# menu entry that starts the program from wherever it was installed, an icon, a manual page, the copyright and the changelog; the
 # program run from there (from another working folder, with no asset override) answers
 # --version and --help, names a wrong option, and renders the menu offscreen. lintian finds
 # nothing wrong with the package.
@@ -38,6 +38,9 @@ check_tree() {
     [[ -f "${entry}" ]] || fail "${what}: no menu entry"
     grep -qx "Exec=${exec}" "${entry}" 2>/dev/null ||
         fail "${what}: the menu entry does not start ${exec}: $(grep Exec "${entry}")"
+    # The privacy policy the game's Privacy buttons open, read without a network.
+    grep -q "Privacy Policy" "${prefix}/share/riverbite/assets/pages/privacy.html" 2>/dev/null ||
+        fail "${what}: no privacy policy page"
     local icon="${prefix}/share/icons/hicolor/256x256/apps/riverbite.png"
     [[ "$(head -c 8 "${icon}" 2>/dev/null | od -An -tx1 | tr -d ' \n')" == "89504e470d0a1a0a" ]] ||
         fail "${what}: no PNG icon"

@@ -254,7 +254,12 @@ TEST(Controls, TheMenuIsDrivenByKeysAndByAGamepad) {
         EXPECT_EQ(run.alpha("BrownLevelSelectionPanelPanel"), 1.0);
         EXPECT_EQ(focus(run), "BrownLevel1Button");
         d.push(run, "Right");
-        EXPECT_EQ(focus(run), "BrownLevel1Button") << "level 2 is covered: nothing to the right";
+        EXPECT_EQ(focus(run), "BrownLevel2Cover") << "level 2 is covered: its cover takes it";
+        press(run, d.press);
+        EXPECT_EQ(run(R"({"do":"state"})")["notice"], "Win Brown level 1 to unlock level 2.");
+        EXPECT_EQ(run.alpha("BrownLevelSelectionPanelPanel"), 1.0) << "and opens nothing";
+        d.push(run, "Left");
+        EXPECT_EQ(focus(run), "BrownLevel1Button");
 
         press(run, d.back);
         EXPECT_EQ(run.alpha("ModesSelectionPanel"), 1.0);

@@ -14,6 +14,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/QuitControls.h"
 #include "frontend/RotateCameraMainMenu.h"
+#include "frontend/UnlockHint.h"
 #include "frontend/gdprdialog.h"
 #include "graphics/MeshRenderer.h"
 #include "hud/CatchFeedback.h"
@@ -110,6 +111,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
     registry.add<QuitControls>("QuitControls");
     registry.add<LevelRecords>("LevelRecords");
+    registry.add<UnlockHint>("UnlockHint");
 
     // The player's settings.
     registry.add<SettingSwitch>("SettingSwitch");

@@ -13,7 +13,17 @@ extern char** environ;
 
 namespace rb {
 
-void DesktopLinks::open(const std::string& address) {
+void DesktopLinks::open(const std::string& page) {
+    std::string address = page;
+    if (isShippedPage(page)) {
+        address = shippedPageFileAddress(pagesFolder_, page);
+        if (address.empty()) {
+            engineLog().warn("cannot open " + quotedAddress(page) +
+                             ": the game's pages are not in " +
+                             quotedAddress(pagesFolder_.string()));
+            return;
+        }
+    }
     const std::string program = "xdg-open";
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()),
                     nullptr};

@@ -774,8 +774,7 @@ std::vector<RunnerCommand> runnerCommands() {
     return specs;
 }
 
-// The runner plays the desktop program's game, which can close itself: its menu has Quit.
-Runner::Runner(Game& game) : game_(game) { game_.engine().input().setHostCanQuit(true); }
+Runner::Runner(Game& game) : game_(game) {}
 
 Json Runner::execute(const Json& command) {
     try {
