@@ -445,8 +445,9 @@ SettingsStore::SaveResult SettingsStore::save(std::string& error) {
     for (const std::string& key : changed_) {
         const int mine = values_.at(key);
         const auto other = theirs.find(key);
-        const bool keepTheirs =
-            other != theirs.end() && keepsLarger_ && keepsLarger_(key) && other->second > mine;
+        const bool keepTheirs = other != theirs.end() &&
+                                ((keepsLarger_ && keepsLarger_(key) && other->second > mine) ||
+                                 (keepsSmaller_ && keepsSmaller_(key) && other->second < mine));
         merged[key] = keepTheirs ? other->second : mine;
     }
     const std::string text = settingsText(merged);

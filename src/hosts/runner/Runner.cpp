@@ -10,10 +10,12 @@
 
 #include "base/JsonFile.h"
 #include "base/Log.h"
+#include "base/StateDigest.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
+#include "replay/StateHash.h"
 #include "riverbite/Game.h"
 #include "scene/Fields.h"
 #include "scene/SceneLoader.h"
@@ -682,6 +684,9 @@ Json state(Game& game, const Arguments&) {
                 {"warnings", engineLog().takeWarnings()}};
 }
 
+// The hash of the whole state (replay/StateHash.h): what a run is checked by.
+Json hash(Game& game, const Arguments&) { return digestText(stateHash(game.engine())); }
+
 // Every command by the name in its "do" field, with what it takes, one a line (kept so by
 // hand): a new command is its line in kCommands and its function above.
 using CommandFunction = Json (*)(Game& game, const Arguments& arguments);
@@ -745,6 +750,7 @@ const std::vector<Command>& commands() {
         {{"render", {optional(kScreenW), optional(kScreenH)}}, render},
         {{"state", {}}, state},
         {{"notice", {{"text", K::Text, true}}}, notice},
+        {{"hash", {}}, hash},
     };
     // clang-format on
     return kCommands;
