@@ -176,36 +176,11 @@ protected:
     // the screen, the focus and the notice.
     Json look() {
         const Json state = game(R"({"do":"state"})");
-        return Json{{"hash", fingerprint()},
+        return Json{{"hash", game(R"({"do":"hash"})")},
                     {"stick", game(R"({"do":"rect","object":"Joystick"})")},
                     {"resume", game(R"({"do":"rect","object":"PausedResumeButton"})")},
                     {"focus", game(R"({"do":"focus"})")},
                     {"notice", state["notice"]}};
-    }
-
-    // TEMPORARY until the runner's state hash lands: the same facts, read out.
-    Json fingerprint() {
-        Engine& engine = game.game->engine();
-        Json all = Json::array();
-        for (const GameObject* o : engine.scene().objects()) {
-            Json fields = Json::array();
-            for (const auto& c : o->components()) {
-                for (const Field& f : c->type().fields) fields.push_back(f.read(*c));
-                fields.push_back(c->enabled());
-            }
-            all.push_back(Json{
-                {"n", o->name()},
-                {"a", o->activeSelf()},
-                {"p", {o->localPosition.x, o->localPosition.y, o->localPosition.z}},
-                {"r",
-                 {o->localRotation.x, o->localRotation.y, o->localRotation.z, o->localRotation.w}},
-                {"f", fields}});
-        }
-        Json flags = Json::object();
-        for (const GameFlag& flag : gameFlags()) flags[flag.name] = game.flag(flag.name);
-        return Json{
-            {"objects", all},     {"flags", flags},           {"prefs", game(R"({"do":"prefs"})")},
-            {"t", engine.time()}, {"ts", engine.timeScale()}, {"s", engine.sceneIndex()}};
     }
 
     // Plays one bad command: refused, and nothing changed by it or by the frame after it.

@@ -6,13 +6,13 @@
 // this copy changed are written onto it, so two copies of the game running at once keep each
 // other's keys (keys under the keep-larger rule, the progress keys, keep the larger value, as a
 // win does; keys under the keep-smaller rule, the best times, the smaller; any other key takes
-// the last value written). No key this copy knows is ever dropped
-// by a save. The new text goes to a temporary file of its own, created exclusively and never
-// through a link, is synced, and is renamed over the old file, whose folder is then synced: a
-// reader sees the old file or the new one, never half of one. A save that fails (full disk,
-// read-only folder) leaves the old file as it was, keeps the values for this run, warns once and
-// is tried again at the end of the next frame. The lock is waited on for kLockWaitMs at most: a
-// copy busy saving makes this save wait for a later frame, never the frame itself.
+// the last value written). No key this copy knows is ever dropped by a save. The new text goes
+// to a temporary file of its own, created exclusively and never through a link, is synced, and
+// is renamed over the old file, whose folder is then synced: a reader sees the old file or the
+// new one, never half of one. A save that fails (full disk, read-only folder) leaves the old
+// file as it was, keeps the values for this run, warns once and is tried again at the end of
+// the next frame. The lock is waited on for kLockWaitMs at most: a copy busy saving makes this
+// save wait for a later frame, never the frame itself.
 //
 // The file never grows past kMaxFileBytes: a setInt that would take it there is refused, so the
 // store never writes a file it would refuse to read.
