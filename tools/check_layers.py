@@ -50,7 +50,7 @@ ENGINE_ROOMS = [
 # rules/ or by name (a binding), never through an include.
 GAME_ROOMS = [
     "settings",  # the player's setting keys and readers, the Settings panel's rows
-    "rules",  # the game's tables: the level catalogue, the prey kinds and their caught flags
+    "rules",  # the game's tables: levels and progress keys, best runs, prey kinds, caught flags
     "content",  # models, skins, rig poses, sounds
     "cameras",  # the levels' orbit camera and scrolling water
     "testbed",  # the components only the test scenes place
@@ -60,6 +60,7 @@ GAME_ROOMS = [
     "crocodile",  # the player's crocodile (reads the level's nitro flag)
     "hud",  # what the level's interface adds for the player
     "riverbite",  # the game put together: registration, the flag list, Game
+    "replay",  # the state hash over the whole game, for the runner
 ]
 
 HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]
