@@ -51,7 +51,7 @@ ENGINE_ROOMS = [
 # rules/ or by name (a binding), never through an include.
 GAME_ROOMS = [
     "settings",  # the player's setting keys and readers, the Settings panel's rows
-    "rules",  # the game's tables: the level catalogue, the prey kinds and their caught flags
+    "rules",  # the game's tables: levels and progress keys, best runs, prey kinds, caught flags
     "content",  # models, skins, rig poses, sounds
     "cameras",  # the levels' orbit camera and scrolling water
     "testbed",  # the components only the test scenes place
