@@ -24,6 +24,17 @@ BroadPhaseGrid::CellRange BroadPhaseGrid::cellsOf(const Aabb& box) const {
             cellOf(box.max.y), cellOf(box.min.z), cellOf(box.max.z)};
 }
 
+std::uint32_t BroadPhaseGrid::bucketEnd(std::uint32_t begin) const {
+    const Item& head = sorted_[begin];
+    return bucketStart_[bucketOf(head.cellX, head.cellY, head.cellZ) + 1];
+}
+
+std::uint64_t BroadPhaseGrid::pairLooksShare(std::uint64_t need, std::uint64_t allNeed) const {
+    if (allNeed <= kMaxPairLooksPerStep) return need;
+    // need <= kMaxPairLooksPerCell, so the product stays far inside 64 bits.
+    return need * kMaxPairLooksPerStep / allNeed;
+}
+
 std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
     return ((static_cast<std::uint32_t>(x) * 73856093u) ^
             (static_cast<std::uint32_t>(y) * 83492791u) ^
@@ -38,14 +49,16 @@ void BroadPhaseGrid::start(std::uint32_t count, float widthSum) {
     isWide_.assign(count, 0);
     built_ = true;
     if (count > 0) {
-        cellSize_ = std::clamp(2.0f * widthSum / static_cast<float>(count), 0.5f, 64.0f);
+        const float typical = 2.0f * widthSum / static_cast<float>(count);
+        // A box's width is finite, but a sum of them need not be: NaN fails the test.
+        cellSize_ = typical >= 0.5f ? std::min(typical, 64.0f) : 0.5f;
         inverseCell_ = 1.0f / cellSize_;
     }
 }
 
 void BroadPhaseGrid::insert(std::uint32_t index, const Aabb& box) {
     const CellRange r = cellsOf(box);
-    if (r.count() > kMaxCellsPerBox) {
+    if (r.coversMoreThan(kMaxCellsPerBox)) {
         isWide_[index] = 1;
         wide_.push_back(index);
         return;
@@ -58,6 +71,7 @@ void BroadPhaseGrid::insert(std::uint32_t index, const Aabb& box) {
 }
 
 void BroadPhaseGrid::sortIntoBuckets() {
+    pairLooksNeeded_ = 0;
     if (count_ == 0) {
         mask_ = 0;
         bucketStart_.assign(2, 0);
@@ -78,6 +92,12 @@ void BroadPhaseGrid::sortIntoBuckets() {
     }
     for (std::uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
+    for (std::uint32_t begin = 0; begin < sorted_.size();) {
+        const std::uint32_t end = bucketEnd(begin);
+        const std::uint64_t boxes = end - begin;
+        pairLooksNeeded_ += std::min(boxes * (boxes - 1) / 2, kMaxPairLooksPerCell);
+        begin = end;
+    }
 }
 
 void BroadPhaseGrid::beginVisit() {
