@@ -72,7 +72,8 @@ const Font* Font::load(const std::filesystem::path& file) {
     const std::lock_guard<std::mutex> guard(lock);
     if (const auto it = loaded.find(file); it != loaded.end()) return it->second.get();
     std::unique_ptr<Font> font;
-    if (const std::optional<std::string> atlas = readWholeFile(atlasPath(file), kMaxFontFileBytes)) {
+    if (const std::optional<std::string> atlas =
+            readWholeFile(atlasPath(file), kMaxFontFileBytes)) {
         font = fromAtlas(*atlas);
         if (!font)
             engineLog().warn("renderer: the font atlas beside " + file.string() +
