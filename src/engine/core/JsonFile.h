@@ -14,7 +14,7 @@
 
 namespace rb {
 
-// The largest data file the game reads; the biggest shipped scene is about 130 KB.
+// The largest data file the game reads; the biggest shipped scene is about 150 KB.
 constexpr std::uintmax_t kMaxDataFileBytes = 8u << 20;
 // How deep arrays and objects may nest in one JSON text; shipped scenes reach 13. The parser
 // and everything that walks a parsed document recurse once per level, so the text is checked

@@ -161,11 +161,10 @@ private:
 
     // ---- The build.
 
-    GameObject& object(const Json& data, GameObject* parent, const std::string& place,
-                       int depth = 1) {
+    GameObject& object(const Json& data, GameObject* parent, const std::string& place) {
         lastPlace_ = place;
         if (!data.is_object()) fail(place, "expected an object");
-        if (data.contains("template")) return templateInstance(data, parent, place, depth);
+        if (data.contains("template")) return templateInstance(data, parent, place);
         static const std::set<std::string> keys = {"name",     "tag",   "active",     "position",
                                                    "rotation", "scale", "components", "children"};
         for (const auto& [key, value] : data.items()) {
@@ -199,8 +198,7 @@ private:
             const Json& children = data["children"];
             if (!children.is_array()) fail(here + ".children", "expected a list");
             for (std::size_t i = 0; i < children.size(); ++i) {
-                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]",
-                             depth + 1);
+                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]");
             }
         }
         // Switched off last, so that children are built under an inactive parent correctly.
@@ -264,8 +262,7 @@ private:
     // {"template": "LevelHud", "name": ..., "position": ..., "rotation": ..., "active": ...,
     //  "fields": {"ComponentType": {"field": value}}}: a copy of a template placed in the scene,
     // with its root renamed or moved and fields of the root's components set anew.
-    GameObject& templateInstance(const Json& data, GameObject* parent, const std::string& place,
-                                 int depth) {
+    GameObject& templateInstance(const Json& data, GameObject* parent, const std::string& place) {
         static const std::set<std::string> keys = {"template", "name",     "tag",   "active",
                                                    "position", "rotation", "scale", "fields"};
         for (const auto& [key, value] : data.items()) {
@@ -286,8 +283,7 @@ private:
         if (data.contains("fields")) overrideFields(root, data["fields"], name, place);
         instances_.push_back(std::make_unique<Json>(std::move(root)));
         GameObject* const outerScope = scope_;
-        GameObject& object =
-            buildScoped(*instances_.back(), parent, place + " (" + name + ")", depth);
+        GameObject& object = buildScoped(*instances_.back(), parent, place + " (" + name + ")");
         scope_ = outerScope;
         return object;
     }
@@ -319,11 +315,11 @@ private:
         }
     }
 
-    GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place,
-                            int depth = 1) {
+    // Nesting and cycles were checked by the plan, so this recursion is bounded.
+    GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place) {
         // Create the root alone, then make it the scope before building its components.
         scopeNext_ = true;
-        return object(data, parent, place, depth);
+        return object(data, parent, place);
     }
 
     // ---- Helpers.
