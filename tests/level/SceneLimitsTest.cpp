@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/JsonFile.h"
-#include "core/SceneLoader.h"
+#include "base/JsonFile.h"
 #include "fuzz/HostileAssets.h"
+#include "scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Math.h"
+#include "base/Math.h"
 #include "physics/BroadPhaseGrid.h"
 #include "physics/CollisionGeometry.h"
 
