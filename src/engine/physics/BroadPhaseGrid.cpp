@@ -29,10 +29,14 @@ std::uint32_t BroadPhaseGrid::bucketEnd(std::uint32_t begin) const {
     return bucketStart_[bucketOf(head.cellX, head.cellY, head.cellZ) + 1];
 }
 
-std::uint64_t BroadPhaseGrid::pairLooksShare(std::uint64_t need, std::uint64_t allNeed) const {
-    if (allNeed <= kMaxPairLooksPerStep) return need;
-    // need <= kMaxPairLooksPerCell, so the product stays far inside 64 bits.
-    return need * kMaxPairLooksPerStep / allNeed;
+std::uint64_t BroadPhaseGrid::pairsAhead(std::uint64_t boxes) const {
+    const std::uint64_t allPairs = boxes * (boxes - 1) / 2;
+    std::uint64_t share = std::min(allPairs, kMaxPairLooksPerCell);
+    // A share of at most kMaxPairLooksPerCell, so the product stays far inside 64 bits.
+    if (pairLooksNeeded_ > kMaxPairLooksPerStep) {
+        share = share * kMaxPairLooksPerStep / pairLooksNeeded_;
+    }
+    return share >= allPairs ? boxes : std::max<std::uint64_t>(1, share / boxes);
 }
 
 std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
@@ -84,7 +88,11 @@ void BroadPhaseGrid::sortIntoBuckets() {
     bucketStart_.assign(buckets + 1, 0);
     for (const Item& item : items_)
         ++bucketStart_[bucketOf(item.cellX, item.cellY, item.cellZ) + 1];
-    for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    for (std::uint32_t b = 0; b < buckets; ++b) {
+        const std::uint64_t boxes = bucketStart_[b + 1];
+        pairLooksNeeded_ += std::min(boxes * (boxes - 1) / 2, kMaxPairLooksPerCell);
+        bucketStart_[b + 1] += bucketStart_[b];
+    }
     sorted_.resize(items_.size());
     // Counting sort into buckets; bucketStart_ is used as the fill cursor, then restored.
     for (const Item& item : items_) {
@@ -92,12 +100,6 @@ void BroadPhaseGrid::sortIntoBuckets() {
     }
     for (std::uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
-    for (std::uint32_t begin = 0; begin < sorted_.size();) {
-        const std::uint32_t end = bucketEnd(begin);
-        const std::uint64_t boxes = end - begin;
-        pairLooksNeeded_ += std::min(boxes * (boxes - 1) / 2, kMaxPairLooksPerCell);
-        begin = end;
-    }
 }
 
 void BroadPhaseGrid::beginVisit() {

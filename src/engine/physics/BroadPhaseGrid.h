@@ -34,6 +34,10 @@ namespace rb {
 inline constexpr std::uint64_t kMaxPairLooksPerCell = 4096;
 inline constexpr std::uint64_t kMaxPairLooksPerStep = 65536;
 inline constexpr std::uint64_t kMaxWidePairLooksPerStep = 65536;
+// The most boxes of one cell whose pairs all fit in kMaxPairLooksPerCell.
+inline constexpr std::uint64_t kBoxesPairedInFull = 91;
+static_assert(kBoxesPairedInFull * (kBoxesPairedInFull - 1) / 2 <= kMaxPairLooksPerCell &&
+              kBoxesPairedInFull * (kBoxesPairedInFull + 1) / 2 > kMaxPairLooksPerCell);
 
 // How many more boxes a piece of work may look at; each look spends one.
 struct LookBudget {
@@ -102,7 +106,8 @@ private:
     CellRange cellsOf(const Aabb& box) const;
     std::uint32_t bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const;
     std::uint32_t bucketEnd(std::uint32_t begin) const;
-    std::uint64_t pairLooksShare(std::uint64_t need, std::uint64_t allNeed) const;
+    // How many boxes after it each box of a bucket of `boxes` looks at, within the budgets.
+    std::uint64_t pairsAhead(std::uint64_t boxes) const;
     void beginVisit();
 
     std::uint32_t count_ = 0;
@@ -175,15 +180,13 @@ template <class BoxOf, class Pair>
 void BroadPhaseGrid::forEachPair(BoxOf&& boxOf, Pair&& pair) const {
     // Items sorted by bucket: each run of one bucket holds the cells that hash to it.
     const std::uint32_t count = static_cast<std::uint32_t>(sorted_.size());
+    const bool stepShort = pairLooksNeeded_ > kMaxPairLooksPerStep;
     for (std::uint32_t begin = 0; begin < count;) {
         const std::uint32_t end = bucketEnd(begin);
+        // Within the budgets a box looks at every box after it; past them, at the next few.
         const std::uint64_t boxes = end - begin;
-        const std::uint64_t allPairs = boxes * (boxes - 1) / 2;
-        const std::uint64_t share =
-            pairLooksShare(std::min(allPairs, kMaxPairLooksPerCell), pairLooksNeeded_);
-        // Within its share a box looks at the boxes after it; past it, at the next few only.
         const std::uint64_t ahead =
-            share >= allPairs ? boxes : std::max<std::uint64_t>(1, share / boxes);
+            stepShort || boxes > kBoxesPairedInFull ? pairsAhead(boxes) : boxes;
         for (std::uint32_t i = begin; i < end; ++i) {
             const Item& first = sorted_[i];
             const std::uint32_t last =
