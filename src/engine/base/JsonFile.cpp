@@ -1,5 +1,6 @@
 #include "base/JsonFile.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/FileRead.h"
@@ -8,6 +9,12 @@ namespace rb {
 
 std::string quotedText(std::string_view text) {
     constexpr std::size_t kMaxShown = 80;
+    // Most names need no escaping: printable ASCII without quotes or backslashes.
+    const bool plain =
+        text.size() <= kMaxShown && std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= ' ' && c <= '~' && c != '"' && c != '\\';
+        });
+    if (plain) return "\"" + std::string(text) + "\"";
     if (text.size() <= kMaxShown) {
         return nlohmann::json(std::string(text))
             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -66,6 +66,7 @@ bool Assets::hasTemplate(const std::string& name) const {
         name.find('\0') != std::string::npos) {
         return false;
     }
+    if (templates_.count(name) != 0) return true;  // read already: no need to look again
     std::error_code error;
     return std::filesystem::is_regular_file(templateFile(name), error);
 }

@@ -29,6 +29,18 @@ struct Cost {
     std::int64_t templateBytes = 0;  // template text copied
 };
 
+// Where an object stands in the world, composed down the tree as the build goes: the same
+// composition the colliders use, and cheaper than asking each object for its matrices.
+struct WorldFrame {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+    WorldFrame inner(const GameObject& object) const {
+        return {position + rotation * (scale * object.localPosition),
+                rotation * object.localRotation, scale * object.localScale};
+    }
+};
+
 bool finiteWithin(const Vec3& v, float limit) {
     // NaN fails every comparison.
     return std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
@@ -44,18 +56,18 @@ public:
     // A scene's top-level objects.
     void buildScene(const Json& objects) {
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            plan(objects[i], "objects[" + std::to_string(i) + "]", 1);
+            plan(objects[i], PlanPlace{PlanPlace::Kind::Top, nullptr, i}, 1);
         }
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            object(objects[i], nullptr, "objects[" + std::to_string(i) + "]");
+            object(objects[i], nullptr, "objects[" + std::to_string(i) + "]", WorldFrame{});
         }
         setFields();
     }
 
     // A template's object, as a copy in a live scene.
     GameObject& buildCopy(const Json& root) {
-        plan(root, "object", 1);
-        GameObject& built = buildScoped(root, nullptr, "object");
+        plan(root, PlanPlace{PlanPlace::Kind::Root}, 1);
+        GameObject& built = buildScoped(root, nullptr, "object", WorldFrame{});
         setFields();
         return built;
     }
@@ -72,31 +84,56 @@ public:
 private:
     // ---- The plan: limits on what a file builds, checked before anything is built.
 
+    // Where the plan is: a chain of steps on the stack, spelt out only for a message, so that
+    // walking a file that passes costs no text.
+    struct PlanPlace {
+        enum class Kind { Top, Root, Child, Copy, Named };
+        Kind kind = Kind::Top;
+        const PlanPlace* outer = nullptr;
+        std::size_t index = 0;                // Top, Child: the index in the list
+        const std::string* copied = nullptr;  // Copy: the template's name
+        const Json* object = nullptr;         // Named: the object, whose name it adds
+        std::string text() const {
+            switch (kind) {
+                case Kind::Top:
+                    return "objects[" + std::to_string(index) + "]";
+                case Kind::Root:
+                    return "object";
+                case Kind::Child:
+                    return outer->text() + ".children[" + std::to_string(index) + "]";
+                case Kind::Copy:
+                    return outer->text() + " (" + *copied + ")";
+                case Kind::Named:
+                    break;
+            }
+            return objectPlace(*object, outer->text());
+        }
+    };
+
     // Walks one object and what it holds; returns how many levels of objects it makes.
-    int plan(const Json& data, const std::string& place, int depth) {
-        lastPlace_ = place;
+    int plan(const Json& data, const PlanPlace& place, int depth) {
         if (!data.is_object()) return 0;  // the build says why
         if (depth > kMaxObjectDepth) {
-            fail(place, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            fail(place.text(),
+                 "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         }
         if (data.contains("template")) return planTemplate(data, place, depth);
-        const std::string here = objectPlace(data, place);
+        const PlanPlace here{PlanPlace::Kind::Named, &place, 0, nullptr, &data};
         add(place, Cost{1, 0, 0});
-        if (data.contains("components") && data["components"].is_array()) {
-            const std::size_t count = data["components"].size();
-            if (count > kMaxComponentsPerObject) {
-                fail(here + ".components",
+        const auto components = data.find("components");
+        if (components != data.end() && components->is_array()) {
+            if (components->size() > kMaxComponentsPerObject) {
+                fail(here.text() + ".components",
                      "more than " + std::to_string(kMaxComponentsPerObject) + " components");
             }
-            add(here + ".components", Cost{0, static_cast<std::int64_t>(count), 0});
+            add(here, Cost{0, static_cast<std::int64_t>(components->size()), 0});
         }
         int below = 0;
-        if (data.contains("children") && data["children"].is_array()) {
-            const Json& children = data["children"];
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                below = std::max(
-                    below,
-                    plan(children[i], here + ".children[" + std::to_string(i) + "]", depth + 1));
+        const auto children = data.find("children");
+        if (children != data.end() && children->is_array()) {
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                const PlanPlace child{PlanPlace::Kind::Child, &here, i};
+                below = std::max(below, plan((*children)[i], child, depth + 1));
             }
         }
         return below + 1;
@@ -104,30 +141,30 @@ private:
 
     // A template's cost is walked once, at its first copy; every later copy adds it at once,
     // so a file of a hundred thousand copies costs no more to refuse than its own text.
-    int planTemplate(const Json& data, const std::string& place, int depth) {
+    int planTemplate(const Json& data, const PlanPlace& place, int depth) {
         if (!data["template"].is_string()) return 0;
-        const std::string name = data["template"].get<std::string>();
+        const std::string& name = data["template"].get_ref<const std::string&>();
         Assets& assets = scene_.world().assets();
         if (!assets.hasTemplate(name)) return 0;
-        const std::string inside = place + " (" + name + ")";
+        const PlanPlace inside{PlanPlace::Kind::Copy, &place, 0, &name};
         if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
             std::string cycle;
             for (auto it = std::find(chain_.begin(), chain_.end(), name); it != chain_.end();
                  ++it) {
                 cycle += *it + " -> ";
             }
-            fail(place, "template cycle: " + cycle + name);
+            fail(place.text(), "template cycle: " + cycle + name);
         }
         if (const auto known = planned_.find(name); known != planned_.end()) {
             const Planned& walked = known->second;
             if (depth + walked.height - 1 > kMaxObjectDepth) {
-                fail(inside,
+                fail(inside.text(),
                      "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             }
             add(inside, walked.cost);
             return walked.height;
         }
-        const Json& templ = templateData(name, place);
+        const Json& templ = templateData(name, place.text());
         if (!templ.is_object() || !templ.contains("object")) return 0;
         const Cost before = total_;
         add(inside, Cost{0, 0, static_cast<std::int64_t>(assets.templateSize(name))});
@@ -143,28 +180,30 @@ private:
 
     // Adds a part's cost to the file's and refuses the file once it passes a limit. The totals
     // stop growing at the first limit passed, so they never overflow.
-    void add(const std::string& place, const Cost& cost) {
+    void add(const PlanPlace& place, const Cost& cost) {
         total_.objects += cost.objects;
         total_.components += cost.components;
         total_.templateBytes += cost.templateBytes;
         if (total_.objects > kMaxObjectsPerLoad) {
-            fail(place, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects");
+            fail(place.text(), "more than " + std::to_string(kMaxObjectsPerLoad) + " objects");
         }
         if (total_.components > kMaxComponentsPerLoad) {
-            fail(place, "more than " + std::to_string(kMaxComponentsPerLoad) + " components");
+            fail(place.text(),
+                 "more than " + std::to_string(kMaxComponentsPerLoad) + " components");
         }
         if (total_.templateBytes > static_cast<std::int64_t>(kMaxTemplateBytesPerLoad)) {
-            fail(place, "copies more than " + std::to_string(kMaxTemplateBytesPerLoad >> 20) +
-                            " MB of templates");
+            fail(place.text(), "copies more than " +
+                                   std::to_string(kMaxTemplateBytesPerLoad >> 20) +
+                                   " MB of templates");
         }
     }
 
     // ---- The build.
 
-    GameObject& object(const Json& data, GameObject* parent, const std::string& place) {
-        lastPlace_ = place;
+    GameObject& object(const Json& data, GameObject* parent, const std::string& place,
+                       const WorldFrame& outer) {
         if (!data.is_object()) fail(place, "expected an object");
-        if (data.contains("template")) return templateInstance(data, parent, place);
+        if (data.contains("template")) return templateInstance(data, parent, place, outer);
         static const std::set<std::string> keys = {"name",     "tag",   "active",     "position",
                                                    "rotation", "scale", "components", "children"};
         for (const auto& [key, value] : data.items()) {
@@ -186,7 +225,8 @@ private:
         object.localPosition = vec3(data, "position", Vec3(0.0f), here);
         object.setLocalEulerAngles(vec3(data, "rotation", Vec3(0.0f), here));
         object.localScale = vec3(data, "scale", Vec3(1.0f), here);
-        checkWorldPlace(object, here);
+        const WorldFrame frame = outer.inner(object);
+        checkWorldPlace(frame, here);
         if (data.contains("components")) {
             const Json& components = data["components"];
             if (!components.is_array()) fail(here + ".components", "expected a list");
@@ -198,7 +238,8 @@ private:
             const Json& children = data["children"];
             if (!children.is_array()) fail(here + ".children", "expected a list");
             for (std::size_t i = 0; i < children.size(); ++i) {
-                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]");
+                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]",
+                             frame);
             }
         }
         // Switched off last, so that children are built under an inactive parent correctly.
@@ -212,11 +253,11 @@ private:
     // Each value is bounded, but they compound down the tree: eight scales of 1e6 overflow a
     // float. Whatever stands on an object (a collider's size, a distance squared) stays finite
     // while its world position and scale keep within kMaxWorldMagnitude.
-    void checkWorldPlace(const GameObject& object, const std::string& here) const {
-        if (!finiteWithin(object.lossyScale(), kMaxWorldMagnitude)) {
+    void checkWorldPlace(const WorldFrame& frame, const std::string& here) const {
+        if (!finiteWithin(frame.scale, kMaxWorldMagnitude)) {
             fail(here + ".scale", "its scale in the world, its parents' included, is beyond 1e12");
         }
-        if (!finiteWithin(object.position(), kMaxWorldMagnitude)) {
+        if (!finiteWithin(frame.position, kMaxWorldMagnitude)) {
             fail(here + ".position",
                  "its position in the world, its parents' included, is beyond 1e12");
         }
@@ -233,7 +274,6 @@ private:
                 if (field == nullptr) {
                     fail(pending.place, type.name + " has no field " + quotedText(key));
                 }
-                lastPlace_ = pending.place + "." + key;
                 try {
                     field->write(*pending.component, value, context);
                 } catch (const FieldError& e) {
@@ -262,7 +302,8 @@ private:
     // {"template": "LevelHud", "name": ..., "position": ..., "rotation": ..., "active": ...,
     //  "fields": {"ComponentType": {"field": value}}}: a copy of a template placed in the scene,
     // with its root renamed or moved and fields of the root's components set anew.
-    GameObject& templateInstance(const Json& data, GameObject* parent, const std::string& place) {
+    GameObject& templateInstance(const Json& data, GameObject* parent, const std::string& place,
+                                 const WorldFrame& outer) {
         static const std::set<std::string> keys = {"template", "name",     "tag",   "active",
                                                    "position", "rotation", "scale", "fields"};
         for (const auto& [key, value] : data.items()) {
@@ -283,7 +324,8 @@ private:
         if (data.contains("fields")) overrideFields(root, data["fields"], name, place);
         instances_.push_back(std::make_unique<Json>(std::move(root)));
         GameObject* const outerScope = scope_;
-        GameObject& object = buildScoped(*instances_.back(), parent, place + " (" + name + ")");
+        GameObject& object =
+            buildScoped(*instances_.back(), parent, place + " (" + name + ")", outer);
         scope_ = outerScope;
         return object;
     }
@@ -316,10 +358,11 @@ private:
     }
 
     // Nesting and cycles were checked by the plan, so this recursion is bounded.
-    GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place) {
+    GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place,
+                            const WorldFrame& outer) {
         // Create the root alone, then make it the scope before building its components.
         scopeNext_ = true;
-        return object(data, parent, place);
+        return object(data, parent, place, outer);
     }
 
     // ---- Helpers.
@@ -396,15 +439,17 @@ decltype(auto) guardedLoad(const Builder& builder, const std::string& source, Lo
 
 std::unique_ptr<Scene> loadSceneFile(World& world, int index, const std::filesystem::path& file) {
     const std::string source = world.assets().displayName(file);
+    Json data;
+    try {
+        data = readJsonFile(file, source);
+    } catch (const std::bad_alloc&) {
+        throw SceneError(source + ": needs more memory than the game can have");
+    } catch (const std::runtime_error& e) {
+        throw SceneError(e.what());
+    }
     auto scene = std::make_unique<Scene>(world, index, file.string());
     Builder builder(*scene, source);
     guardedLoad(builder, source, [&] {
-        Json data;
-        try {
-            data = readJsonFile(file, source);
-        } catch (const std::runtime_error& e) {
-            throw SceneError(e.what());
-        }
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
             builder.fail("top level", "expected {\"objects\": [...]}");
         }
