@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 
 #include "base/JsonFile.h"
 #include "base/Math.h"
+#include "base/StateDigest.h"
 #include "scene/Assets.h"
 #include "scene/Component.h"
 #include "scene/ComponentType.h"
@@ -226,6 +228,32 @@ struct FieldCodec<std::vector<T>> {
 // Scene access for the codecs without including Scene.h here.
 const Scene& sceneOf(const Component& component);
 
+// How each kind of field value goes into the state digest: numbers and texts by their exact
+// bits, references and assets by the names they read as.
+inline void digestValue(StateDigest& d, bool v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, int v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, float v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const std::string& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec2& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec3& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec4& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const std::map<std::string, float>& v, const Scene&) {
+    d.add(std::uint64_t{v.size()});
+    for (const auto& [name, value] : v) {
+        d.add(name);
+        d.add(value);
+    }
+}
+template <class T>
+void digestValue(StateDigest& d, const std::vector<T>& v, const Scene& scene) {
+    d.add(std::uint64_t{v.size()});
+    for (const T& item : v) digestValue(d, item, scene);
+}
+template <class T>
+void digestValue(StateDigest& d, const T& v, const Scene& scene) {
+    d.add(FieldCodec<T>::encode(v, scene).dump());
+}
+
 // Builds the field and handler tables of component type T:
 //     static void describe(Describe<GamePlay>& d) { d.field("TotalEnmyes", &GamePlay::TotalEnmyes);
 //     }
@@ -243,6 +271,9 @@ public:
                   },
                   [member](Component& c, const Json& j, const FieldContext& ctx) {
                       static_cast<T&>(c).*member = FieldCodec<M>::decode(j, ctx);
+                  },
+                  [member](const Component& c, StateDigest& d) {
+                      digestValue(d, static_cast<const T&>(c).*member, sceneOf(c));
                   }});
         return *this;
     }
@@ -259,6 +290,9 @@ public:
                                      numberText(max));
                 }
                 static_cast<T&>(c).*member = value;
+            },
+            [member](const Component& c, StateDigest& d) {
+                d.add(static_cast<const T&>(c).*member);
             }});
         return *this;
     }
@@ -273,6 +307,28 @@ public:
             },
             [outer, inner](Component& c, const Json& j, const FieldContext& ctx) {
                 static_cast<T&>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
+            },
+            [outer, inner](const Component& c, StateDigest& d) {
+                digestValue(d, static_cast<const T&>(c).*outer.*inner, sceneOf(c));
+            }});
+        return *this;
+    }
+
+    // One entry of a fixed-size array member, shown as a field of its own: a table of kinds
+    // names each entry ("HumanRagdoll" for ragdolls[0]).
+    template <class M, std::size_t N>
+    Describe& element(const char* name, std::array<M, N> T::*member, std::size_t index) {
+        if (index >= N) throw std::out_of_range(std::string("no entry for field ") + name);
+        type_.fields.push_back(Field{
+            name, FieldCodec<M>::kind(),
+            [member, index](const Component& c) {
+                return FieldCodec<M>::encode((static_cast<const T&>(c).*member)[index], sceneOf(c));
+            },
+            [member, index](Component& c, const Json& j, const FieldContext& ctx) {
+                (static_cast<T&>(c).*member)[index] = FieldCodec<M>::decode(j, ctx);
+            },
+            [member, index](const Component& c, StateDigest& d) {
+                digestValue(d, (static_cast<const T&>(c).*member)[index], sceneOf(c));
             }});
         return *this;
     }
@@ -285,7 +341,8 @@ public:
             [member](const Component& c) { return FieldCodec<M>::encode(*member, sceneOf(c)); },
             [member](Component&, const Json& j, const FieldContext& ctx) {
                 *member = FieldCodec<M>::decode(j, ctx);
-            }});
+            },
+            [member](const Component& c, StateDigest& d) { digestValue(d, *member, sceneOf(c)); }});
         return *this;
     }
 
@@ -314,6 +371,9 @@ public:
                     }
                 }
                 static_cast<T&>(c).*member = static_cast<E>(v);
+            },
+            [member](const Component& c, StateDigest& d) {
+                d.add(static_cast<int>(static_cast<const T&>(c).*member));
             }});
         return *this;
     }
