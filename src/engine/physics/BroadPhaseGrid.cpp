@@ -24,11 +24,6 @@ BroadPhaseGrid::CellRange BroadPhaseGrid::cellsOf(const Aabb& box) const {
             cellOf(box.max.y), cellOf(box.min.z), cellOf(box.max.z)};
 }
 
-std::uint32_t BroadPhaseGrid::bucketEnd(std::uint32_t begin) const {
-    const Item& head = sorted_[begin];
-    return bucketStart_[bucketOf(head.cellX, head.cellY, head.cellZ) + 1];
-}
-
 std::uint64_t BroadPhaseGrid::pairsAhead(std::uint64_t boxes) const {
     const std::uint64_t allPairs = boxes * (boxes - 1) / 2;
     std::uint64_t share = std::min(allPairs, kMaxPairLooksPerCell);
@@ -37,13 +32,6 @@ std::uint64_t BroadPhaseGrid::pairsAhead(std::uint64_t boxes) const {
         share = share * kMaxPairLooksPerStep / pairLooksNeeded_;
     }
     return share >= allPairs ? boxes : std::max<std::uint64_t>(1, share / boxes);
-}
-
-std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
-    return ((static_cast<std::uint32_t>(x) * 73856093u) ^
-            (static_cast<std::uint32_t>(y) * 83492791u) ^
-            (static_cast<std::uint32_t>(z) * 19349663u)) &
-           mask_;
 }
 
 void BroadPhaseGrid::start(std::uint32_t count, float widthSum) {
@@ -86,13 +74,21 @@ void BroadPhaseGrid::sortIntoBuckets() {
     while (buckets < items_.size()) buckets *= 2;
     mask_ = buckets - 1;
     bucketStart_.assign(buckets + 1, 0);
-    for (const Item& item : items_)
-        ++bucketStart_[bucketOf(item.cellX, item.cellY, item.cellZ) + 1];
-    for (std::uint32_t b = 0; b < buckets; ++b) {
-        const std::uint64_t boxes = bucketStart_[b + 1];
-        pairLooksNeeded_ += std::min(boxes * (boxes - 1) / 2, kMaxPairLooksPerCell);
-        bucketStart_[b + 1] += bucketStart_[b];
+    std::uint64_t fullest = 0;
+    for (const Item& item : items_) {
+        const std::uint64_t boxes =
+            ++bucketStart_[bucketOf(item.cellX, item.cellY, item.cellZ) + 1];
+        fullest = std::max(fullest, boxes);
     }
+    // What the cells' pairs need matters only when it may pass the step's budget; it never
+    // exceeds half the fullest bucket's size for each box, far below it in a level.
+    if (fullest * std::uint64_t{items_.size()} / 2 > kMaxPairLooksPerStep) {
+        for (std::uint32_t b = 0; b < buckets; ++b) {
+            const std::uint64_t boxes = bucketStart_[b + 1];
+            pairLooksNeeded_ += std::min(boxes * (boxes - 1) / 2, kMaxPairLooksPerCell);
+        }
+    }
+    for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     sorted_.resize(items_.size());
     // Counting sort into buckets; bucketStart_ is used as the fill cursor, then restored.
     for (const Item& item : items_) {

@@ -132,6 +132,19 @@ private:
 // A query covering more cells than this looks at every box instead.
 inline constexpr std::int64_t kMaxCellsPerQuery = 4096;
 
+inline std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t y,
+                                              std::int32_t z) const {
+    return ((static_cast<std::uint32_t>(x) * 73856093u) ^
+            (static_cast<std::uint32_t>(y) * 83492791u) ^
+            (static_cast<std::uint32_t>(z) * 19349663u)) &
+           mask_;
+}
+
+inline std::uint32_t BroadPhaseGrid::bucketEnd(std::uint32_t begin) const {
+    const Item& head = sorted_[begin];
+    return bucketStart_[bucketOf(head.cellX, head.cellY, head.cellZ) + 1];
+}
+
 template <class BoxOf>
 void BroadPhaseGrid::build(std::uint32_t count, BoxOf&& boxOf) {
     float widthSum = 0.0f;
@@ -178,33 +191,37 @@ void BroadPhaseGrid::forEachNear(const Aabb& box, LookBudget& budget, Offer&& of
 
 template <class BoxOf, class Pair>
 void BroadPhaseGrid::forEachPair(BoxOf&& boxOf, Pair&& pair) const {
+    // Box i of a bucket with the boxes after it, up to `last`.
+    const auto pairAhead = [&](std::uint32_t i, std::uint32_t last) {
+        const Item& first = sorted_[i];
+        for (std::uint32_t j = i + 1; j < last; ++j) {
+            const Item& second = sorted_[j];
+            if (!first.sameCell(second)) continue;
+            // A pair shares every cell its boxes' overlap covers; it is offered only in the
+            // cell holding the overlap's lowest corner.
+            const Aabb& ba = boxOf(first.box);
+            const Aabb& bb = boxOf(second.box);
+            if (cellOf(std::max(ba.min.x, bb.min.x)) != first.cellX ||
+                cellOf(std::max(ba.min.y, bb.min.y)) != first.cellY ||
+                cellOf(std::max(ba.min.z, bb.min.z)) != first.cellZ) {
+                continue;
+            }
+            pair(first.box, second.box);
+        }
+    };
     // Items sorted by bucket: each run of one bucket holds the cells that hash to it.
     const std::uint32_t count = static_cast<std::uint32_t>(sorted_.size());
     const bool stepShort = pairLooksNeeded_ > kMaxPairLooksPerStep;
     for (std::uint32_t begin = 0; begin < count;) {
         const std::uint32_t end = bucketEnd(begin);
-        // Within the budgets a box looks at every box after it; past them, at the next few.
         const std::uint64_t boxes = end - begin;
-        const std::uint64_t ahead =
-            stepShort || boxes > kBoxesPairedInFull ? pairsAhead(boxes) : boxes;
+        // Past the budgets, each box looks at the next few after it only.
+        const bool all = !stepShort && boxes <= kBoxesPairedInFull;
+        const std::uint64_t ahead = all ? boxes : pairsAhead(boxes);
         for (std::uint32_t i = begin; i < end; ++i) {
-            const Item& first = sorted_[i];
-            const std::uint32_t last =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(end, i + 1 + ahead));
-            for (std::uint32_t j = i + 1; j < last; ++j) {
-                const Item& second = sorted_[j];
-                if (!first.sameCell(second)) continue;
-                // A pair shares every cell its boxes' overlap covers; it is offered only in the
-                // cell holding the overlap's lowest corner.
-                const Aabb& ba = boxOf(first.box);
-                const Aabb& bb = boxOf(second.box);
-                if (cellOf(std::max(ba.min.x, bb.min.x)) != first.cellX ||
-                    cellOf(std::max(ba.min.y, bb.min.y)) != first.cellY ||
-                    cellOf(std::max(ba.min.z, bb.min.z)) != first.cellZ) {
-                    continue;
-                }
-                pair(first.box, second.box);
-            }
+            pairAhead(
+                i, all ? end
+                       : static_cast<std::uint32_t>(std::min<std::uint64_t>(end, i + 1 + ahead)));
         }
         begin = end;
     }

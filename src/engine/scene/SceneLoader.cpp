@@ -74,8 +74,24 @@ public:
 
     // The first object built, so that a copy that fails half way can be taken down again.
     GameObject* firstCreated() const { return firstCreated_; }
-    // Where the builder was last, for a message about a fault it did not foresee.
-    const std::string& lastPlace() const { return lastPlace_; }
+
+    // Runs a step of the load; whatever else it throws leaves as a SceneError at the place
+    // placeOf() spells out, never in a library's own words. Steps nest, so the innermost place
+    // is the one named; the place is spelt out only for the message.
+    template <class PlaceOf, class Step>
+    decltype(auto) atPlace(PlaceOf&& placeOf, Step&& step) const {
+        try {
+            return step();
+        } catch (const SceneError&) {
+            throw;
+        } catch (const FieldError& e) {
+            fail(placeOf(), e.what());
+        } catch (const std::bad_alloc&) {
+            fail(placeOf(), "needs more memory than the game can have");
+        } catch (const std::exception&) {
+            fail(placeOf(), "a value the game cannot use");
+        }
+    }
 
     [[noreturn]] void fail(const std::string& place, const std::string& reason) const {
         throw SceneError(source_ + ": " + place + ": " + reason);
@@ -202,6 +218,12 @@ private:
 
     GameObject& object(const Json& data, GameObject* parent, const std::string& place,
                        const WorldFrame& outer) {
+        return atPlace([&] { return place; },
+                       [&]() -> GameObject& { return buildObject(data, parent, place, outer); });
+    }
+
+    GameObject& buildObject(const Json& data, GameObject* parent, const std::string& place,
+                            const WorldFrame& outer) {
         if (!data.is_object()) fail(place, "expected an object");
         if (data.contains("template")) return templateInstance(data, parent, place, outer);
         static const std::set<std::string> keys = {"name",     "tag",   "active",     "position",
@@ -214,7 +236,6 @@ private:
         }
         const std::string name = data["name"].get<std::string>();
         const std::string here = objectPlace(data, place);
-        lastPlace_ = here;
         GameObject& object = scene_.createObject(name, parent);
         if (firstCreated_ == nullptr) firstCreated_ = &object;
         if (scopeNext_) {
@@ -265,7 +286,6 @@ private:
 
     void setFields() {
         for (const PendingFields& pending : pending_) {
-            lastPlace_ = pending.place;
             const FieldContext context{scene_, pending.scope};
             const ComponentType& type = pending.component->type();
             for (const auto& [key, value] : pending.data->items()) {
@@ -274,17 +294,13 @@ private:
                 if (field == nullptr) {
                     fail(pending.place, type.name + " has no field " + quotedText(key));
                 }
-                try {
-                    field->write(*pending.component, value, context);
-                } catch (const FieldError& e) {
-                    fail(pending.place + "." + key, e.what());
-                }
+                atPlace([&] { return pending.place + "." + key; },
+                        [&] { field->write(*pending.component, value, context); });
             }
         }
     }
 
     void component(GameObject& object, const Json& data, const std::string& place) {
-        lastPlace_ = place;
         if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
             fail(place, "a component needs a \"type\" text");
         }
@@ -402,7 +418,6 @@ private:
 
     Scene& scene_;
     std::string source_;
-    std::string lastPlace_ = "top level";
     std::vector<PendingFields> pending_;
     GameObject* firstCreated_ = nullptr;
     GameObject* scope_ = nullptr;
@@ -419,22 +434,6 @@ private:
     std::vector<std::unique_ptr<Json>> instances_;  // expanded template data, alive until setFields
 };
 
-// Runs `load`; whatever it throws leaves as a SceneError that names the file and the place, never
-// as a library's own words.
-template <class Load>
-decltype(auto) guardedLoad(const Builder& builder, const std::string& source, Load&& load) {
-    try {
-        return load();
-    } catch (const SceneError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw SceneError(source + ": " + builder.lastPlace() +
-                         ": needs more memory than the game can have");
-    } catch (const std::exception&) {
-        throw SceneError(source + ": " + builder.lastPlace() + ": a value the game cannot use");
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<Scene> loadSceneFile(World& world, int index, const std::filesystem::path& file) {
@@ -449,39 +448,43 @@ std::unique_ptr<Scene> loadSceneFile(World& world, int index, const std::filesys
     }
     auto scene = std::make_unique<Scene>(world, index, file.string());
     Builder builder(*scene, source);
-    guardedLoad(builder, source, [&] {
-        if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
-            builder.fail("top level", "expected {\"objects\": [...]}");
-        }
-        for (const auto& [key, value] : data.items()) {
-            if (key != "objects" && key != "about" && key != "settings") {
-                builder.fail("top level", "unknown key " + quotedText(key));
+    builder.atPlace(
+        [] { return std::string("top level"); },
+        [&] {
+            if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
+                builder.fail("top level", "expected {\"objects\": [...]}");
             }
-        }
-        if (data.contains("settings")) {
-            const Json& settings = data["settings"];
-            if (!settings.is_object()) builder.fail("settings", "expected {\"name\": \"value\"}");
-            for (const auto& [name, value] : settings.items()) {
-                if (!value.is_string()) {
-                    builder.fail("settings." + quotedText(name), "expected a text");
+            for (const auto& [key, value] : data.items()) {
+                if (key != "objects" && key != "about" && key != "settings") {
+                    builder.fail("top level", "unknown key " + quotedText(key));
                 }
-                scene->setSetting(name, value.get<std::string>());
             }
-        }
-        builder.buildScene(data["objects"]);
-    });
+            if (data.contains("settings")) {
+                const Json& settings = data["settings"];
+                if (!settings.is_object())
+                    builder.fail("settings", "expected {\"name\": \"value\"}");
+                for (const auto& [name, value] : settings.items()) {
+                    if (!value.is_string()) {
+                        builder.fail("settings." + quotedText(name), "expected a text");
+                    }
+                    scene->setSetting(name, value.get<std::string>());
+                }
+            }
+            builder.buildScene(data["objects"]);
+        });
     return scene;
 }
 
 GameObject& buildTemplateCopy(Scene& scene, const Json& data, const std::string& source) {
     Builder builder(scene, source);
     try {
-        return guardedLoad(builder, source, [&]() -> GameObject& {
-            if (!data.is_object() || !data.contains("object")) {
-                builder.fail("top level", "expected {\"object\": {...}}");
-            }
-            return builder.buildCopy(data["object"]);
-        });
+        return builder.atPlace([] { return std::string("top level"); },
+                               [&]() -> GameObject& {
+                                   if (!data.is_object() || !data.contains("object")) {
+                                       builder.fail("top level", "expected {\"object\": {...}}");
+                                   }
+                                   return builder.buildCopy(data["object"]);
+                               });
     } catch (const SceneError&) {
         if (builder.firstCreated() != nullptr) scene.destroy(*builder.firstCreated());
         throw;
