@@ -81,6 +81,9 @@ TEST_F(SceneLimitsTest, EveryRegressionInputIsRejectedWithItsPlaceAndReason) {
         {"nested-scales.json", "\"s2\".children[0] \"s3\".scale",
          "its scale in the world, its parents' included, is beyond 1e12"},
         {"components-on-one-object.json", "\"Many\".components", "more than 64 components"},
+        // A template's own fault names it by its place in the asset folder.
+        {"template-broken-text.json", "objects[0]: templates/BrokenText.json: line 2",
+         "not valid JSON"},
         {"animator-parameter-overflow.json", "Animator.parameters",
          "parameter \"speed\": expected a number from -1e6 to 1e6"},
     };
@@ -91,6 +94,8 @@ TEST_F(SceneLimitsTest, EveryRegressionInputIsRejectedWithItsPlaceAndReason) {
         EXPECT_EQ(message.rfind("scene", 0), 0u) << "names the file alone: " << message;
         EXPECT_NE(message.find(".json: "), std::string::npos) << c.file << ": " << message;
         EXPECT_EQ(message.find("json.exception"), std::string::npos) << c.file << ": " << message;
+        EXPECT_EQ(message.find(std::filesystem::temp_directory_path().string()), std::string::npos)
+            << "no folder of the machine: " << message;
         EXPECT_NE(message.find(c.place), std::string::npos) << c.file << ": " << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.file << ": " << message;
     }

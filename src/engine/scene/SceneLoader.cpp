@@ -288,12 +288,14 @@ private:
         for (const PendingFields& pending : pending_) {
             const FieldContext context{scene_, pending.scope};
             const ComponentType& type = pending.component->type();
-            for (const auto& [key, value] : pending.data->items()) {
+            for (auto entry = pending.data->begin(); entry != pending.data->end(); ++entry) {
+                const std::string& key = entry.key();
                 if (key == "type" || key == "enabled") continue;
                 const Field* field = type.field(key);
                 if (field == nullptr) {
                     fail(pending.place, type.name + " has no field " + quotedText(key));
                 }
+                const Json& value = entry.value();
                 atPlace([&] { return pending.place + "." + key; },
                         [&] { field->write(*pending.component, value, context); });
             }
