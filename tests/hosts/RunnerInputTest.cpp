@@ -43,7 +43,11 @@ TEST(RunnerInput, EveryBadLineIsAnsweredAndTheRunGoesOn) {
         {"seconds-huge.txt", "\"t\" must be a number from 0 to 6e+07"},
         // A file outside the asset folder is named without the folders it is in.
         {"load-dev-zero.txt", "zero: not a regular file"},
+#ifdef __EMSCRIPTEN__
+        {"load-proc-pagemap.txt", "pagemap: cannot be read"},  // the browser has no /proc
+#else
         {"load-proc-pagemap.txt", "pagemap: not a regular file"},
+#endif
         {"unknown-command.txt", "unknown command \"fly\""},
         {"wrong-type.txt", "\"n\" must be an integer"},
         {"not-an-object.txt", "a command is a JSON object"},
