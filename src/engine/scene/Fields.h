@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/JsonFile.h"
 #include "base/Math.h"
 #include "base/StateDigest.h"
 #include "scene/Assets.h"
@@ -142,8 +143,11 @@ struct FieldCodec<std::map<std::string, float>> {
         if (!j.is_object()) throw FieldError("expected {\"name\": number}");
         std::map<std::string, float> out;
         for (const auto& [name, value] : j.items()) {
-            if (!value.is_number()) throw FieldError("parameter " + name + " is not a number");
-            out[name] = value.get<float>();
+            try {
+                out[name] = boundedFloat(value);
+            } catch (const FieldError& e) {
+                throw FieldError("parameter " + quotedText(name) + ": " + e.what());
+            }
         }
         return out;
     }
@@ -356,7 +360,9 @@ public:
                 int v = 0;
                 if (j.is_string()) {
                     auto it = std::find(valueNames.begin(), valueNames.end(), j.get<std::string>());
-                    if (it == valueNames.end()) throw FieldError("unknown value " + j.dump());
+                    if (it == valueNames.end()) {
+                        throw FieldError("unknown value " + quotedText(j.get<std::string>()));
+                    }
                     v = static_cast<int>(it - valueNames.begin());
                 } else {
                     v = FieldCodec<int>::decode(j, ctx);
