@@ -11,8 +11,9 @@ pixel is half a CSS pixel, so buttons stay thumb-sized (48 CSS px) and text legi
 The game loads the JSON files, not this script; run it again after changing the layout here.
 
 The menu holds the ten panels the menu controller switches between, the coming-soon notice of
-the thirteenth level, the privacy dialog the main menu opens, the menu crocodile and the camera
-that swings round it. Progress is shown with lock covers: the cover over level j + 1 of a mode
+the thirteenth level, the privacy dialog the main menu opens, the Settings panel, the menu
+crocodile and the camera that swings round it. The level interface has the same Settings panel,
+opened from its pause panel; its rows are the table SETTING_ROWS. Progress is shown with lock covers: the cover over level j + 1 of a mode
 is the one its level j hides once won (the cover over the level 13 button goes with level 12),
 and the cover over a mode's button is the one the last level of the mode before it hides. A
 covered mode button shows its locked variant, which only previews the skin; the red mode's
@@ -51,6 +52,20 @@ MENU = "MenuController"
 # Smallest button side and text line height, in reference pixels.
 MIN_BUTTON = 100
 MIN_TEXT = 24
+
+# The Settings panel, one row per setting: the settings key, the row's caption, the captions of
+# the key's values 0, 1, ... and a line under the caption, or None. Value 0 must be the game as
+# it plays without the setting: a key the player never changed is absent and reads 0. A tap on
+# a row steps its key to the next value, wrapping round. One line here adds a row to the menu's
+# Settings and the pause panel's alike, laid out for both holds.
+SETTING_ROWS = [
+    ("MusicOff", "Music", ["On", "Off"], None),
+    ("EffectsOff", "Sound effects", ["On", "Off"], None),
+    ("VibrationOff", "Vibration", ["On", "Off"], None),
+    ("LeftHanded", "Left-handed", ["Off", "On"], "Stick right, Nitro left"),
+    ("ReduceShake", "Reduce camera shake", ["Off", "On"], None),
+    ("SteeringMode", "Steering", ["Turn", "Point"], "Point: swim where you push"),
+]
 
 
 def darker(colour):
@@ -157,6 +172,63 @@ def back_button(name, method, extra_calls=()):
                   [menu_call(method)] + list(extra_calls), CALM, keys=BACK_KEYS)
 
 
+# The Settings panel: a card of rows over whatever opened it, its backdrop keeping taps from what
+# lies under it; Back (or Escape, or a gamepad's East) closes it. Sideways the rows stand in two
+# columns, upright in one.
+SETTING_ROW = (520, MIN_BUTTON)
+SETTING_UPRIGHT_ROW = (620, MIN_BUTTON)
+SETTING_ROW_STEP = 112
+SETTING_FIRST_ROW = 140  # the first row's middle, below the card's top edge
+
+
+def setting_row(key, caption, choices, line, place, upright):
+    assert choices, f"{key}: a setting row needs the captions of its values"
+    name = key + "Setting"
+
+    def across(y, height):
+        # From the row's left edge to the value's column, at `y` from the row's middle.
+        return {"type": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
+                "offsetMin": [24, y - height / 2], "offsetMax": [-140, y + height / 2]}
+
+    children = [label(name + "Caption", caption, across(16 if line else 0, 40), 30, horizontalAlign="Left"),
+                label(name + "Value", choices[0], pinned((1, 0.5), (120, 60), (-80, 0)), 34, GOLD,
+                      horizontalAlign="Right")]
+    if line:
+        children.insert(1, label(name + "Line", line, across(-22, 30), 24, horizontalAlign="Left"))
+    row = button(name, "", pinned(*place, upright=upright), [call(name, "SettingSwitch", "Next")], CALM)
+    # The row's own labels stand in for the button's caption.
+    row["children"] = children
+    row["components"].append({"type": "SettingSwitch", "key": key, "choices": choices, "ValueLabel": name + "Value"})
+    return row
+
+
+def settings_panel(backdrop):
+    count = len(SETTING_ROWS)
+    per_column = (count + 1) // 2
+    size = (2 * SETTING_ROW[0] + 90, SETTING_FIRST_ROW - 56 + SETTING_ROW_STEP * per_column + 140)
+    upright_size = (SETTING_UPRIGHT_ROW[0] + 60, SETTING_FIRST_ROW - 46 + SETTING_ROW_STEP * count + 160)
+    assert size[1] <= 720 and upright_size[1] <= 1280, \
+        f"{count} setting rows do not fit the reference screens: a third column is needed"
+    card = [label("SettingsHeading", "Settings", pinned((0.5, 1), (600, 70), (0, -48), ((0.5, 1), (600, 80), (0, -55))),
+                  52, GOLD)]
+    for i, (key, caption, choices, line) in enumerate(SETTING_ROWS):
+        column, row = divmod(i, per_column)
+        x = (-1 if column == 0 else 1) * (SETTING_ROW[0] / 2 + 15)
+        place = ((0.5, 1), SETTING_ROW, (x, -SETTING_FIRST_ROW - SETTING_ROW_STEP * row))
+        upright = ((0.5, 1), SETTING_UPRIGHT_ROW, (0, -SETTING_FIRST_ROW - 10 - SETTING_ROW_STEP * i))
+        card.append(setting_row(key, caption, choices, line, place, upright))
+    card.append(button("SettingsBackButton", "Back",
+                       pinned((0.5, 0), (260, MIN_BUTTON), (0, 75), ((0.5, 0), (320, 110), (0, 85))),
+                       [call("SettingsPanel", "PanelToggle", "Hide")], GO, 36, keys=BACK_KEYS))
+    return panel("SettingsPanel", 0, [
+        sprite("SettingsCard", pinned((0.5, 0.5), size, upright=((0.5, 0.5), upright_size)), CARD, children=card)],
+        backdrop=backdrop, extra=[{"type": "PanelToggle"}])
+
+
+def open_settings():
+    return call("SettingsPanel", "PanelToggle", "Show")
+
+
 # The menu scene.
 def level_cover_name(mode, level):
     return f"{MODES[mode]}Level{level}Cover"
@@ -173,15 +245,21 @@ def main_menu_panel():
               ("FollowButton", "Follow Us", menu_call("Facebook")),
               ("PrivacyButton", "Privacy", call(MENU, "gdprdialog", "SHOWDIALOGE"))]
     # Sideways: the title on top, Play in the middle, the other games in a row under it and the
-    # four small buttons along the bottom. Upright: the same from top to bottom, the rows
-    # broken in two.
+    # four small buttons along the bottom; Settings in the top right corner and, on the desktop,
+    # Quit in the top left. Upright: the same from top to bottom, the rows broken in two, the
+    # title lowered under the two corner buttons.
     children = [
-        label("MainMenuTitle", "Riverbite", pinned((0.5, 1), (1100, 110), (0, -85), ((0.5, 1), (680, 120), (0, -120))),
+        label("MainMenuTitle", "Riverbite", pinned((0.5, 1), (700, 110), (0, -85), ((0.5, 1), (680, 120), (0, -205))),
               96, GOLD),
         label("MainMenuSubtitle", "Hunt the river. Feed the crocodile.",
-              pinned((0.5, 1), (900, 50), (0, -170), ((0.5, 1), (680, 90), (0, -225))), 32),
+              pinned((0.5, 1), (900, 50), (0, -170), ((0.5, 1), (680, 90), (0, -305))), 32),
         button("PlayButton", "Play", pinned((0.5, 0), (360, 110), (0, 345), ((0.5, 0), (420, 130), (0, 660))),
                [menu_call("Play")], GO, 56),
+        button("SettingsButton", "Settings", pinned((1, 1), (190, MIN_BUTTON), (-115, -65)), [open_settings()],
+               CALM, 30),
+        # Shown only where the program can close itself (the desktop); Escape asks the same.
+        button("QuitButton", "Quit", pinned((0, 1), (150, MIN_BUTTON), (95, -65)),
+               [call("QuitPanel", "PanelToggle", "Show")], WARN, 30, keys=BACK_KEYS),
     ]
     for i, (name, caption, on_click) in enumerate(bottom):
         row, col = divmod(i, 2)
@@ -358,6 +436,16 @@ def privacy_dialog():
     return dialog
 
 
+def quit_notice():
+    # Not one of the ten menu panels: the main menu's Quit button (and Escape there) shows it.
+    return panel("QuitPanel", 0, [notice_card(
+        "Quit", "Leave the River?",
+        "Your progress and settings are kept. Quit the game?",
+        [("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN),
+         ("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS)])],
+        backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
+
+
 def menu_scene():
     levels = [level_cover_name(mode, level + 1) for mode in range(5) for level in range(1, 13)]
     levels13 = [mode_cover_name(mode) for mode in range(5)]
@@ -366,7 +454,8 @@ def menu_scene():
          "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],
          "levels": levels, "levels13": levels13},
         {"type": "CONSENTCALL"},
-        {"type": "gdprdialog", "gdprscence": "PrivacyDialog"}]}
+        {"type": "gdprdialog", "gdprscence": "PrivacyDialog"},
+        {"type": "QuitControls", "QuitButton": "QuitButton"}]}
     crocodile = {"name": "MenuCrocodile", "position": [0, 0, 0], "rotation": [0, 150, 0],
                  "components": [{"type": "MeshRenderer", "mesh": "crocodile", "material": "CrocodileSkin"}]}
     camera = {"name": "MenuCamera", "tag": "MainCamera", "position": [4.5, 2.6, 4.5],
@@ -375,7 +464,8 @@ def menu_scene():
                              {"type": "AudioSource", "clip": "music", "volume": 0.6}]}
     objects = [controller, camera, crocodile, main_menu_panel(), modes_panel()]
     objects += [level_panel(mode) for mode in range(5)]
-    objects += [loading_panel(), rejection_panel(), consent_panel(), coming_soon_notice(), privacy_dialog()]
+    objects += [loading_panel(), rejection_panel(), consent_panel(), coming_soon_notice(), privacy_dialog(),
+                settings_panel(BACKDROP), quit_notice()]
     return {"about": "The menu scene. Written by tools/make_interface.py.", "objects": objects}
 
 
@@ -411,6 +501,11 @@ def hud_panel():
         button("NitroButton", "Nitro", pinned((1, 0), (190, 190), (-135, 135)), [gameplay("NitrosButton")],
                "#e67e22", 44, keys=["PadSouth"])],
         extra=[{"type": "SoundButtons", "MuteButton": "SoundOffButton", "SoundButton": "SoundOnButton"}])
+
+
+# What a left-handed layout mirrors (HandedLayout): the play panel's controls and the hint.
+MIRRORED_FOR_LEFT_HAND = ["Joystick", "NitroButton", "PauseButton", "SoundOffButton", "SoundOnButton",
+                          "CatchCounter", "HealthBarFrame", "HintCloud"]
 
 
 def prey_pointer():
@@ -457,6 +552,23 @@ OUTCOME_INPUT_DELAY = 0.4
 def outcome_panel(name, heading, text, heading_colour, buttons, outcome=True):
     if not outcome:
         return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
+    return outcome_card_panel(name, heading, text, heading_colour, buttons)
+
+
+def pause_panel():
+    paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
+        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO, PAUSE_KEYS + ["PadEast"]),
+        ("PausedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
+        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)], outcome=False)
+    # Settings in the card's top left corner, away from everything the play panel had there and
+    # from the outcome panels' buttons, which all stand lower.
+    paused["children"][0]["children"].append(
+        button("PausedSettingsButton", "Settings", pinned((0, 1), (190, MIN_BUTTON), (120, -65)), [open_settings()],
+               CALM, 30))
+    return paused
+
+
+def outcome_card_panel(name, heading, text, heading_colour, buttons):
     card = notice_card(name, heading, text, buttons, heading_colour,
                        (OUTCOME_PLACES, OUTCOME_CARD, OUTCOME_UPRIGHT_CARD))
     return panel(name, 0, [card], backdrop=DIM, input_delay=OUTCOME_INPUT_DELAY)
@@ -484,10 +596,7 @@ def level_interface():
         label("LevelCommingSoonLabel", "More levels are coming soon!",
               pinned((0.5, 0.5), (900, 100), upright=((0.5, 0.5), (680, 150))), 56, GOLD)],
         backdrop=DIM)
-    paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
-        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO, PAUSE_KEYS + ["PadEast"]),
-        ("PausedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
-        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)], outcome=False)
+    paused = pause_panel()
     failed = outcome_panel("LaveledFailed", "Level Failed", "Your crocodile went hungry.", "#ff8a7a", [
         ("FailedRestartButton", "Restart", [gameplay("RestartButton")], GO),
         ("FailedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS)])
@@ -513,10 +622,15 @@ def level_interface():
          "CrocodileMainCamera": "MainCamera", "TouchJoyStick": "Joystick", "Die": "Die",
          "Crocodile": "Crocodile", "playerBloodbar": "HealthBar", "EnemyesLabel": "EnemyesLabel",
          "HintLabel": "HintLabel"},
-        {"type": "AudioSource", "clip": "music"}],
+        {"type": "AudioSource", "clip": "music"},
+        # A left-handed player has the play interface as in a mirror: the stick on the right and
+        # Nitro on the left, and the counter and the buttons' column swapped with them, so no
+        # button comes into the stick's reach.
+        {"type": "HandedLayout", "Swapped": MIRRORED_FOR_LEFT_HAND}],
         # Drawn in this order: the play panel, the hint over it, the notices and the pause and
-        # outcome panels over everything, and the joystick on top.
-        "children": [hud_panel(), hint, coming_soon, paused, failed, success, joystick]}
+        # outcome panels over everything, the Settings the pause panel opens over them, and the
+        # joystick on top.
+        "children": [hud_panel(), hint, coming_soon, paused, failed, success, settings_panel(DIM), joystick]}
     return {"about": "The level interface: play panel, hint, pause and outcome panels, joystick. "
                      "Written by tools/make_interface.py.", "object": root}
 

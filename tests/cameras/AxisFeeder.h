@@ -2,9 +2,9 @@
 // frame's update, as the drag area does.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Engine.h"
-#include "core/Fields.h"
+#include "hub/Engine.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb::test {
 

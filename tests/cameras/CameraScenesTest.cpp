@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/Assets.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "scene/Assets.h"
 #include "support/RunnerFixture.h"
 
 namespace rb {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/Log.h"
 #include "cameras/AxisFeeder.h"
 #include "cameras/camera.h"
-#include "core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

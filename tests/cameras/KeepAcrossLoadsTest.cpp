@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "cameras/camera.h"
-#include "core/Binding.h"
-#include "core/Log.h"
+#include "scene/Binding.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "base/Log.h"
 #include "cameras/MouseLook.h"
 #include "cameras/RotateCamera.h"
 #include "cameras/WaterScroller.h"
-#include "core/Log.h"
-#include "render/MeshRenderer.h"
+#include "graphics/MeshRenderer.h"
 #include "support/EngineFixture.h"
 #include "view/Camera.h"
 

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "services/SettingsStore.h"
 #include "support/EngineOnlyFixture.h"
 #include "ui/Notice.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "core/Component.h"
-#include "core/GameObject.h"
-#include "core/Scene.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/Terrain.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 
 namespace rb {
 namespace {

@@ -18,8 +18,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "core/FileRead.h"
-#include "core/Log.h"
+#include "base/FileRead.h"
+#include "base/Log.h"
 
 namespace rb {
 namespace {

@@ -1,6 +1,6 @@
 #include "cameras/CharacterMovement.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "physics/CharacterController.h"
 
 namespace rb {

@@ -7,9 +7,9 @@
 // character that walks off a ledge falls at full speed at once. A jump sets it to 7 upwards.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "cameras/FixedTiling.h"
 
-#include "render/MeshRenderer.h"
+#include "graphics/MeshRenderer.h"
 
 namespace rb {
 

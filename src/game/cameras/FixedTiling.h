@@ -3,8 +3,8 @@
 // Every object with the same material sees the new tiling.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

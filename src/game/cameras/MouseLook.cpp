@@ -1,6 +1,6 @@
 #include "cameras/MouseLook.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "physics/RigidBody.h"
 
 namespace rb {

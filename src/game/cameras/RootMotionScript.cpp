@@ -1,7 +1,7 @@
 #include "cameras/RootMotionScript.h"
 
 #include "anim/Animator.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

@@ -3,8 +3,8 @@
 // the animator's own motion. Without an animator it does nothing.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "cameras/RotateCamera.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

@@ -4,8 +4,8 @@
 // long way round if need be, and stand still while the game is paused.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "cameras/charactercontroller.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 namespace {

@@ -4,8 +4,8 @@
 // square from -50 to 50 in X and Z. Left wins over right; forward and back cancel out.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

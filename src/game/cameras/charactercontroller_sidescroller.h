@@ -4,8 +4,8 @@
 // below Y = -10 is put back at (X, 20, 0). It works in the physics steps.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

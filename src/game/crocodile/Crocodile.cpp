@@ -1,8 +1,8 @@
 #include "crocodile/Crocodile.h"
 
 #include "anim/Animation.h"
-#include "core/Engine.h"
 #include "crocodile/CrocoDetect.h"
+#include "hub/Engine.h"
 #include "level/GamePlay.h"
 #include "prey/BoatWomenBlackClothes.h"
 #include "prey/BoatmanAI.h"

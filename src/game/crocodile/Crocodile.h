@@ -6,10 +6,10 @@
 // the bite the player can steer again.
 #pragma once
 
-#include "core/Assets.h"
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Assets.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "crocodile/ShowPlayerRagdoll.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "prey/HumanAI.h"
 
 namespace rb {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/AudioSource.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
 
 namespace rb {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
 
 namespace rb {

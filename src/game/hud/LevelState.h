@@ -2,7 +2,7 @@
 // level is still being played (not paused, not ended).
 #pragma once
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "level/GamePlay.h"
 #include "ui/UiRect.h"
 

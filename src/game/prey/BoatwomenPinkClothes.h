@@ -2,9 +2,9 @@
 // "Player" that touches it catches it and raises `CaughtBoatWomenPink`.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
 #include "physics/Collider.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -1,7 +1,7 @@
 #include "prey/HumanAI.h"
 
 #include "audio/AudioSource.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "level/GamePlay.h"
 #include "prey/PreyCatch.h"
 

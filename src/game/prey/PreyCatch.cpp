@@ -1,8 +1,8 @@
 #include "prey/PreyCatch.h"
 
 #include "audio/AudioSource.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "hub/Engine.h"
 #include "level/GamePlay.h"
 #include "physics/Collider.h"
 

@@ -1,7 +1,7 @@
 #include "prey/Sheep.h"
 
-#include "core/GameObject.h"
 #include "prey/PreyCatch.h"
+#include "scene/GameObject.h"
 
 namespace rb {
 

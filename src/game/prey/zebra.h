@@ -3,9 +3,9 @@
 #pragma once
 
 #include "ai/PreyAgent.h"
-#include "core/Component.h"
-#include "core/Fields.h"
 #include "physics/Collider.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

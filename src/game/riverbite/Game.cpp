@@ -4,6 +4,7 @@
 #include "content/Sounds.h"
 #include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
+#include "settings/PlayerSettings.h"
 
 namespace rb {
 namespace {
@@ -26,7 +27,7 @@ Game::Game(GameSetup setup)
                                         config_.adUnitId);
     LinkService* links = setup.links;
     if (links == nullptr) {
-        shippedLinks_ = std::make_unique<SystemLinks>();
+        shippedLinks_ = std::make_unique<SystemLinks>(setup.platformLinks);
         links = shippedLinks_.get();
     }
     engine_ = std::make_unique<Engine>(registry_, assets_, config_,
@@ -36,6 +37,8 @@ Game::Game(GameSetup setup)
 Game::~Game() = default;
 
 const SoundBank& Game::sounds() const { return content::gameSounds(); }
+
+SoundMix Game::soundMix() const { return rb::soundMix(settings_); }
 
 void Game::start() { engine_->loadSceneNow(0); }
 

@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "audio/SoundBank.h"
-#include "core/ComponentRegistry.h"
-#include "core/Engine.h"
+#include "audio/SoundSystem.h"
+#include "hub/Engine.h"
+#include "scene/ComponentRegistry.h"
 #include "services/Ads.h"
 #include "services/CheckedAds.h"
 #include "services/Links.h"
@@ -25,6 +26,9 @@ struct GameSetup {
     // Replacements for the shipped services (tests record what the game asked for).
     AdService* ads = nullptr;
     LinkService* links = nullptr;
+    // How this platform opens an address the shipped links allow: the host's desktop or
+    // browser opener (src/hosts). Without one an allowed address is only noted in the log.
+    LinkService* platformLinks = nullptr;
 };
 
 class Game {
@@ -37,6 +41,9 @@ public:
     SettingsStore& settings() { return settings_; }
     // The game's sounds and the events that sound them, for the host's SoundSystem.
     const SoundBank& sounds() const;
+    // What the player lets be heard (the Settings panel's music and effects), for the host to
+    // hand its SoundSystem before each follow.
+    SoundMix soundMix() const;
 
     // Loads the menu, as the program does at start.
     void start();

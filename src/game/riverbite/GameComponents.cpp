@@ -15,14 +15,15 @@
 #include "cameras/camera.h"
 #include "cameras/charactercontroller.h"
 #include "cameras/charactercontroller_sidescroller.h"
-#include "core/ComponentRegistry.h"
 #include "crocodile/CrocoDetect.h"
 #include "crocodile/Crocodile.h"
 #include "crocodile/ShowPlayerRagdoll.h"
 #include "frontend/CONSENTCALL.h"
 #include "frontend/MainMenu.h"
+#include "frontend/QuitControls.h"
 #include "frontend/RotateCameraMainMenu.h"
 #include "frontend/gdprdialog.h"
+#include "graphics/MeshRenderer.h"
 #include "hud/CatchFeedback.h"
 #include "hud/HealthWarning.h"
 #include "hud/HintBanner.h"
@@ -44,7 +45,9 @@
 #include "prey/Sheep.h"
 #include "prey/randomelychangeposition.h"
 #include "prey/zebra.h"
-#include "render/MeshRenderer.h"
+#include "scene/ComponentRegistry.h"
+#include "settings/HandedLayout.h"
+#include "settings/SettingSwitch.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
 #include "ui/Joystick.h"
@@ -126,6 +129,11 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<CONSENTCALL>("CONSENTCALL");
     registry.add<gdprdialog>("gdprdialog");
     registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
+    registry.add<QuitControls>("QuitControls");
+
+    // The player's settings.
+    registry.add<SettingSwitch>("SettingSwitch");
+    registry.add<HandedLayout>("HandedLayout");
 }
 
 }  // namespace rb

@@ -19,8 +19,9 @@
 
 #include "audio/SoundSystem.h"
 #include "audio/openal/OpenAlDevice.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "desktop/DesktopLinks.h"
+#include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
@@ -301,9 +302,11 @@ int runDesktop(const DesktopOptions& options) {
     }
 
     try {
-        Game game;
+        DesktopLinks systemOpener;
+        Game game(GameSetup{.platformLinks = &systemOpener});
         game.start();
         Engine& engine = game.engine();
+        engine.input().setHostCanQuit(true);  // the menu's Quit closes the window
         if (options.scene != 0) engine.loadSceneNow(options.scene);
 
         OpenAlDevice device;
@@ -329,8 +332,10 @@ int runDesktop(const DesktopOptions& options) {
             }
 
             engine.runFrame(clampFrameSeconds(realSeconds));
+            if (engine.input().quitRequested()) break;
             // A catch asks for a buzz: the gamepads give it, where one is open.
             if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
+            sound.setMix(game.soundMix());
             sound.follow(engine.scene());
 
             window.drawableSize(widthPx, heightPx);

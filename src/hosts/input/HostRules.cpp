@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "level/GamePlay.h"
 #include "level/LevelCatalogue.h"
 

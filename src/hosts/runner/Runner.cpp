@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Fields.h"
-#include "core/JsonFile.h"
-#include "core/Log.h"
-#include "core/SceneLoader.h"
+#include "base/JsonFile.h"
+#include "base/Log.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "scene/Fields.h"
+#include "scene/SceneLoader.h"
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
@@ -564,6 +564,7 @@ Json state(Game& game, const Json&) {
                 {"sequences", engine.scene().sequences().pending()},
                 {"vibration", engine.input().takeVibration()},
                 {"notice", engine.notice().shown()},
+                {"quit", engine.input().quitRequested()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
@@ -621,7 +622,8 @@ Json dispatch(Game& game, const Json& command) {
 
 }  // namespace
 
-Runner::Runner(Game& game) : game_(game) {}
+// The runner plays the desktop program's game, which can close itself: its menu has Quit.
+Runner::Runner(Game& game) : game_(game) { game_.engine().input().setHostCanQuit(true); }
 
 Json Runner::execute(const Json& command) {
     try {

@@ -23,8 +23,8 @@
 
 #include "audio/SoundSystem.h"
 #include "audio/openal/OpenAlDevice.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Frame.h"
@@ -32,6 +32,7 @@
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
 #include "ui/Notice.h"
+#include "web/WebLinks.h"
 
 // The page's side of the host, in JavaScript. (Kept out of the formatter's hands: it would
 // format the JavaScript as C++.)
@@ -207,7 +208,9 @@ constexpr int kFramesPerScaleStep = 20;
 
 // Everything the running page holds.
 struct WebGame {
-    Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
+    WebLinks links;  // before the game, which opens its links through it
+    Game game{
+        GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory, .platformLinks = &links}};
     OpenAlDevice device;
     std::unique_ptr<SoundSystem> sound;  // opened in a start-up step of its own
     Runner runner{game};
@@ -461,6 +464,7 @@ void frame() {
         // the clips not yet heard are made one a frame from then on, so the first picture is
         // not held up by opening the device or synthesising them.
         if (w.firstFrameShown && w.sound) {
+            w.sound->setMix(w.game.soundMix());
             w.sound->follow(engine.scene());
             w.sound->prepareNextClip();
         }
