@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Assert.h"
 #include "base/Math.h"
 #include "scene/Assets.h"
 #include "scene/Component.h"
@@ -222,6 +223,15 @@ struct FieldCodec<std::vector<T>> {
 // Scene access for the codecs without including Scene.h here.
 const Scene& sceneOf(const Component& component);
 
+// A field or handler of type T applied to a component: the registry hands each type's table
+// only its own components, so anything else is a fault in the engine.
+template <class T, class C>
+T& componentAs(C& component) {
+    RB_ASSERT(dynamic_cast<T*>(&component) != nullptr,
+              "a field or handler of one component type applied to another");
+    return static_cast<T&>(component);
+}
+
 // Builds the field and handler tables of component type T:
 //     static void describe(Describe<GamePlay>& d) { d.field("TotalEnmyes", &GamePlay::TotalEnmyes);
 //     }
@@ -235,10 +245,10 @@ public:
         type_.fields.push_back(
             Field{name, FieldCodec<M>::kind(),
                   [member](const Component& c) {
-                      return FieldCodec<M>::encode(static_cast<const T&>(c).*member, sceneOf(c));
+                      return FieldCodec<M>::encode(componentAs<const T>(c).*member, sceneOf(c));
                   },
                   [member](Component& c, const Json& j, const FieldContext& ctx) {
-                      static_cast<T&>(c).*member = FieldCodec<M>::decode(j, ctx);
+                      componentAs<T>(c).*member = FieldCodec<M>::decode(j, ctx);
                   }});
         return *this;
     }
@@ -247,14 +257,14 @@ public:
     Describe& field(const char* name, float T::*member, float min, float max) {
         type_.fields.push_back(Field{
             name, FieldCodec<float>::kind(),
-            [member](const Component& c) { return floatJson(static_cast<const T&>(c).*member); },
+            [member](const Component& c) { return floatJson(componentAs<const T>(c).*member); },
             [member, min, max](Component& c, const Json& j, const FieldContext& ctx) {
                 const float value = FieldCodec<float>::decode(j, ctx);
                 if (value < min || value > max) {
                     throw FieldError("expected a number from " + numberText(min) + " to " +
                                      numberText(max));
                 }
-                static_cast<T&>(c).*member = value;
+                componentAs<T>(c).*member = value;
             }});
         return *this;
     }
@@ -265,10 +275,10 @@ public:
         type_.fields.push_back(Field{
             name, FieldCodec<M>::kind(),
             [outer, inner](const Component& c) {
-                return FieldCodec<M>::encode(static_cast<const T&>(c).*outer.*inner, sceneOf(c));
+                return FieldCodec<M>::encode(componentAs<const T>(c).*outer.*inner, sceneOf(c));
             },
             [outer, inner](Component& c, const Json& j, const FieldContext& ctx) {
-                static_cast<T&>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
+                componentAs<T>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
             }});
         return *this;
     }
@@ -291,7 +301,7 @@ public:
         type_.fields.push_back(Field{
             name, "enum",
             [member, valueNames](const Component& c) -> Json {
-                const int v = static_cast<int>(static_cast<const T&>(c).*member);
+                const int v = static_cast<int>(componentAs<const T>(c).*member);
                 if (v >= 0 && v < static_cast<int>(valueNames.size())) return valueNames[v];
                 return v;
             },
@@ -307,14 +317,14 @@ public:
                         throw FieldError("unknown value " + j.dump());
                     }
                 }
-                static_cast<T&>(c).*member = static_cast<E>(v);
+                componentAs<T>(c).*member = static_cast<E>(v);
             }});
         return *this;
     }
 
     Describe& handler(const char* name, void (T::*method)()) {
         type_.handlers.push_back(
-            Handler{name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+            Handler{name, [method](Component& c) { (componentAs<T>(c).*method)(); }});
         return *this;
     }
 
