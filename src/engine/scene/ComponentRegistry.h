@@ -2,6 +2,7 @@
 // (see Fields.h) through a static describe() of its own.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,13 +20,23 @@ class ComponentRegistry {
 public:
     template <class T>
     void add(const std::string& name) {
+        add<T>(
+            name, [] { return std::make_unique<T>(); }, &T::describe);
+        byTypeId_[std::type_index(typeid(T))] = name;
+    }
+
+    // One class behind several names, told apart by what `make` gives each object (the prey
+    // kinds): every name has its own maker, fields and handlers. typeOf() knows none of them,
+    // as the class alone does not say which name is meant.
+    template <class T>
+    void add(const std::string& name, std::function<std::unique_ptr<Component>()> make,
+             const std::function<void(Describe<T>&)>& describe) {
         ComponentType type;
         type.name = name;
-        type.create = [] { return std::make_unique<T>(); };
-        Describe<T> describe(type);
-        T::describe(describe);
+        type.create = std::move(make);
+        Describe<T> fields(type);
+        describe(fields);
         types_[name] = std::move(type);
-        byTypeId_[std::type_index(typeid(T))] = name;
     }
 
     const ComponentType* find(std::string_view name) const;

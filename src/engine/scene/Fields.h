@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -279,6 +280,22 @@ public:
             },
             [outer, inner](Component& c, const Json& j, const FieldContext& ctx) {
                 componentAs<T>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
+            }});
+        return *this;
+    }
+
+    // One entry of a fixed-size array member, shown as a field of its own: a table of kinds
+    // names each entry ("HumanRagdoll" for ragdolls[0]).
+    template <class M, std::size_t N>
+    Describe& element(const char* name, std::array<M, N> T::*member, std::size_t index) {
+        if (index >= N) throw std::out_of_range(std::string("no entry for field ") + name);
+        type_.fields.push_back(Field{
+            name, FieldCodec<M>::kind(),
+            [member, index](const Component& c) {
+                return FieldCodec<M>::encode((static_cast<const T&>(c).*member)[index], sceneOf(c));
+            },
+            [member, index](Component& c, const Json& j, const FieldContext& ctx) {
+                (static_cast<T&>(c).*member)[index] = FieldCodec<M>::decode(j, ctx);
             }});
         return *this;
     }

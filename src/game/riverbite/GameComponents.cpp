@@ -5,16 +5,7 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "cameras/CameraRotateArroundCrocodile.h"
-#include "cameras/CharacterMovement.h"
-#include "cameras/FixedTiling.h"
-#include "cameras/MouseLook.h"
-#include "cameras/RootMotionScript.h"
-#include "cameras/RotateCamera.h"
-#include "cameras/RotateCube.h"
 #include "cameras/WaterScroller.h"
-#include "cameras/camera.h"
-#include "cameras/charactercontroller.h"
-#include "cameras/charactercontroller_sidescroller.h"
 #include "crocodile/CrocoDetect.h"
 #include "crocodile/Crocodile.h"
 #include "crocodile/ShowPlayerRagdoll.h"
@@ -38,16 +29,12 @@
 #include "physics/RigidBody.h"
 #include "physics/Terrain.h"
 #include "prey/BoatControl.h"
-#include "prey/BoatWomenBlackClothes.h"
-#include "prey/BoatmanAI.h"
-#include "prey/BoatwomenPinkClothes.h"
-#include "prey/HumanAI.h"
-#include "prey/Sheep.h"
+#include "prey/Prey.h"
 #include "prey/randomelychangeposition.h"
-#include "prey/zebra.h"
 #include "scene/ComponentRegistry.h"
 #include "settings/HandedLayout.h"
 #include "settings/SettingSwitch.h"
+#include "testbed/TestbedComponents.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
 #include "ui/Joystick.h"
@@ -101,28 +88,17 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<CrocoDetect>("CrocoDetect");
     registry.add<ShowPlayerRagdoll>("ShowPlayerRagdoll");
 
-    // Prey and boats.
-    registry.add<HumanAI>("HumanAI");
-    registry.add<Sheep>("Sheep");
-    registry.add<zebra>("zebra");
+    // Prey and boats. A running human's crying follows the level controller's flag.
+    registerPrey(registry, GamePlay::CrySound);
     registry.add<BoatControl>("BoatControl");
-    registry.add<BoatmanAI>("BoatmanAI");
-    registry.add<BoatWomenBlackClothes>("BoatWomenBlackClothes");
-    registry.add<BoatwomenPinkClothes>("BoatwomenPinkClothes");
     registry.add<randomelychangeposition>("randomelychangeposition");
 
-    // Cameras.
+    // The levels' cameras and scenery.
     registry.add<CameraRotateArroundCrocodile>("CameraRotateArroundCrocodile");
-    registry.add<camera>("camera");
-    registry.add<RootMotionScript>("RootMotionScript");
     registry.add<WaterScroller>("WaterScroller");
-    registry.add<FixedTiling>("FixedTiling");
-    registry.add<RotateCube>("RotateCube");
-    registry.add<RotateCamera>("RotateCamera");
-    registry.add<MouseLook>("MouseLook");
-    registry.add<CharacterMovement>("CharacterMovement");
-    registry.add<charactercontroller>("charactercontroller");
-    registry.add<charactercontroller_sidescroller>("charactercontroller_sidescroller");
+
+    // What only the test scenes place.
+    registerTestbedComponents(registry);
 
     // Front end.
     registry.add<MainMenu>("MainMenu");

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cameras/CharacterMovement.h"
-#include "cameras/charactercontroller_sidescroller.h"
 #include "physics/CharacterController.h"
 #include "physics/RigidBody.h"
 #include "support/EngineFixture.h"
+#include "testbed/CharacterMovement.h"
+#include "testbed/charactercontroller_sidescroller.h"
 
 namespace rb {
 namespace {

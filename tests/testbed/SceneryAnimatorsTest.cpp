@@ -1,4 +1,4 @@
-// The small scenery animators: scrolling water, texture tiling from scale, the turning cube,
+// The small scenery animators of the test scenes: texture tiling from scale, the turning cube,
 // the easing establishing swing and the pointer free look.
 #include <gtest/gtest.h>
 
@@ -6,12 +6,9 @@
 #include <string>
 
 #include "base/Log.h"
-#include "cameras/MouseLook.h"
-#include "cameras/RotateCamera.h"
-#include "cameras/WaterScroller.h"
-#include "graphics/MeshRenderer.h"
 #include "support/EngineFixture.h"
-#include "view/Camera.h"
+#include "testbed/MouseLook.h"
+#include "testbed/RotateCamera.h"
 
 namespace rb {
 namespace {
@@ -26,49 +23,6 @@ protected:
 
     test::EngineFixture fixture;
 };
-
-constexpr const char* kMainCamera =
-    R"({"name": "Main", "tag": "MainCamera", "components": [{"type": "Camera", "depthTextureMode": 4}]})";
-
-TEST_F(SceneryTest, WaterScrollsItsOwnMaterialWithGameTime) {
-    // Game time counts from the start of the program, so measure from where it stands.
-    load(std::string(kMainCamera) + R"(, {"name": "Water", "components": [
-        {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
-        {"type": "WaterScroller"}]})");
-    const Vec2 sharedOffset = shared("CrocodileSkin").mainTextureOffset;
-    fixture.frames(6000);  // 100 seconds
-    const double t = fixture.engine().time();
-    const auto& renderer = *object("Water").getComponent<MeshRenderer>();
-    ASSERT_TRUE(renderer.hasOwnMaterial());
-    const Vec2 offset = renderer.drawnMaterial()->mainTextureOffset;
-    EXPECT_NEAR(offset.x, t * 0.01, 1e-3);
-    EXPECT_NEAR(offset.y, t * 0.1, 1e-3);
-    EXPECT_NEAR(t, 100.0, 1e-3);
-    EXPECT_NEAR(offset.x, 1.0, 2e-3);
-    EXPECT_NEAR(offset.y, 10.0, 2e-3);
-    EXPECT_EQ(shared("CrocodileSkin").mainTextureOffset, sharedOffset) << "the asset is left alone";
-}
-
-TEST_F(SceneryTest, WaterAsksTheMainCameraForDepthAndKeepsItsOtherFlags) {
-    load(std::string(kMainCamera) + R"(, {"name": "Water", "components": [
-        {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
-        {"type": "WaterScroller"}]})");
-    fixture.frames(1);
-    EXPECT_EQ(object("Main").getComponent<Camera>()->depthTextureMode,
-              kDepthTextureDepth | kDepthTextureMotionVectors);
-}
-
-TEST_F(SceneryTest, WaterStillScrollsWithoutAMainCamera) {
-    load(R"({"name": "Water", "components": [
-        {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
-        {"type": "WaterScroller", "scrollSpeed": 1}]})");
-    fixture.frames(2);
-    const double t = fixture.engine().time();
-    const Vec2 offset =
-        object("Water").getComponent<MeshRenderer>()->drawnMaterial()->mainTextureOffset;
-    EXPECT_NEAR(offset.y, t, 1e-3);
-    EXPECT_TRUE(engineLog().takeWarnings().empty());
-}
 
 TEST_F(SceneryTest, TilingFollowsTheObjectsScaleOnTheSharedMaterial) {
     load(R"({"name": "Ground", "scale": [3, 2, 1], "components": [

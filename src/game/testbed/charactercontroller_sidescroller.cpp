@@ -1,4 +1,4 @@
-#include "cameras/charactercontroller_sidescroller.h"
+#include "testbed/charactercontroller_sidescroller.h"
 
 #include "hub/Engine.h"
 #include "physics/RigidBody.h"

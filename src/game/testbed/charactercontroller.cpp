@@ -1,4 +1,4 @@
-#include "cameras/charactercontroller.h"
+#include "testbed/charactercontroller.h"
 
 #include "hub/Engine.h"
 

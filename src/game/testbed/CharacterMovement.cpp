@@ -1,4 +1,4 @@
-#include "cameras/CharacterMovement.h"
+#include "testbed/CharacterMovement.h"
 
 #include "hub/Engine.h"
 #include "physics/CharacterController.h"

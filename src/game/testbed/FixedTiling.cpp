@@ -1,4 +1,4 @@
-#include "cameras/FixedTiling.h"
+#include "testbed/FixedTiling.h"
 
 #include "graphics/MeshRenderer.h"
 

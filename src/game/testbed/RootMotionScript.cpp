@@ -1,4 +1,4 @@
-#include "cameras/RootMotionScript.h"
+#include "testbed/RootMotionScript.h"
 
 #include "anim/Animator.h"
 #include "hub/Engine.h"

@@ -1,4 +1,4 @@
-#include "cameras/MouseLook.h"
+#include "testbed/MouseLook.h"
 
 #include "hub/Engine.h"
 #include "physics/RigidBody.h"

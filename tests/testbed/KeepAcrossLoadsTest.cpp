@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/Log.h"
-#include "cameras/camera.h"
 #include "scene/Binding.h"
 #include "support/EngineFixture.h"
+#include "testbed/camera.h"
 
 namespace rb {
 namespace {

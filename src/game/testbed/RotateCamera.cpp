@@ -1,4 +1,4 @@
-#include "cameras/RotateCamera.h"
+#include "testbed/RotateCamera.h"
 
 #include "hub/Engine.h"
 

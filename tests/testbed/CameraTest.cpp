@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/Log.h"
-#include "cameras/AxisFeeder.h"
-#include "cameras/camera.h"
 #include "support/EngineFixture.h"
+#include "testbed/AxisFeeder.h"
+#include "testbed/camera.h"
 
 namespace rb {
 namespace {

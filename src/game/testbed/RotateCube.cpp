@@ -1,4 +1,4 @@
-#include "cameras/RotateCube.h"
+#include "testbed/RotateCube.h"
 
 #include "hub/Engine.h"
 

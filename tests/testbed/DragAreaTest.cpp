@@ -2,8 +2,8 @@
 // it turns.
 #include <gtest/gtest.h>
 
-#include "cameras/camera.h"
 #include "support/EngineFixture.h"
+#include "testbed/camera.h"
 #include "ui/DragArea.h"
 
 namespace rb {

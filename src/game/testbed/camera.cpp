@@ -1,4 +1,4 @@
-#include "cameras/camera.h"
+#include "testbed/camera.h"
 
 #include <algorithm>
 
