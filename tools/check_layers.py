@@ -48,6 +48,7 @@ ENGINE_ROOMS = [
 
 # The game's rooms, lowest first.
 GAME_ROOMS = [
+    "settings",
     "content",
     "cameras",
     "testbed",

@@ -234,6 +234,10 @@ def level_cover_name(mode, level):
     return f"{MODES[mode]}Level{level}Cover"
 
 
+def level_record_name(mode, level):
+    return f"{MODES[mode]}Level{level}Record"
+
+
 def mode_cover_name(mode):
     """The cover that the last level of `mode` hides: over the next mode's button."""
     return f"{MODES[mode + 1]}ModeCover" if mode + 1 < len(MODES) else "ChampionCover"
@@ -323,14 +327,23 @@ def level_button_pos(level):
 
 
 def level_button_upright_pos(level):
-    """Upright: three to a row, level 13 alone in the middle of the fifth."""
+    """Upright: three to a row, level 13 alone in the middle of the fifth; the tiles larger than
+    sideways, where the screen has room for them, so the best runs under the numbers read."""
     row, col = divmod(level - 1, 3)
     per_row = 3 if row < 4 else 1
-    return (-200 + 200 * col + (3 - per_row) * 100, 300 - 150 * row)
+    return (-225 + 225 * col + (3 - per_row) * 112.5, 330 - 165 * row)
 
 
-def level_rect(level, size):
-    return pinned((0.5, 0.5), size, level_button_pos(level), ((0.5, 0.5), size, level_button_upright_pos(level)))
+LEVEL_TILE = (170, 120)
+LEVEL_UPRIGHT_TILE = (205, 145)
+LEVEL_COVER_MARGIN = 6  # a cover stands this far out round its tile
+
+
+def level_rect(level, cover=False):
+    grow = 2 * LEVEL_COVER_MARGIN if cover else 0
+    size = (LEVEL_TILE[0] + grow, LEVEL_TILE[1] + grow)
+    upright = (LEVEL_UPRIGHT_TILE[0] + grow, LEVEL_UPRIGHT_TILE[1] + grow)
+    return pinned((0.5, 0.5), size, level_button_pos(level), ((0.5, 0.5), upright, level_button_upright_pos(level)))
 
 
 def level_panel(mode):
@@ -338,17 +351,22 @@ def level_panel(mode):
     children = [title(f"{name}LevelsTitle", f"{name} Crocodile: Choose a Level", colour=GOLD)]
     buttons = []
     for level in range(1, 13):
-        buttons.append(button(f"{name}Level{level}Button", str(level),
-                              level_rect(level, (170, 120)),
-                              [menu_call(f"BrownLevel{level}")], SKIN_COLOURS[mode], 56))
-    buttons.append(button(f"{name}Level13Button", "13", level_rect(13, (170, 120)),
+        tile = button(f"{name}Level{level}Button", str(level), level_rect(level),
+                      [menu_call(f"BrownLevel{level}")], SKIN_COLOURS[mode], 52)
+        # The number on top, the best run under it once the level is won (LevelRecords).
+        tile["children"] = [label(f"{name}Level{level}ButtonCaption", str(level),
+                                  pinned((0.5, 1), (160, 70), (0, -42), ((0.5, 1), (190, 76), (0, -50))), 52),
+                            label(level_record_name(mode, level), "",
+                                  pinned((0.5, 0), (164, 38), (0, 24), ((0.5, 0), (195, 40), (0, 30))), 30, GOLD)]
+        buttons.append(tile)
+    buttons.append(button(f"{name}Level13Button", "13", level_rect(13),
                           [menu_call("Level13Button"), call("CommingSoonPanel", "PanelToggle", "Show")],
                           SKIN_COLOURS[mode], 56))
     # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open.
     covers = []
     for level in range(2, 14):
         covers.append(sprite(level_cover_name(mode, level),
-                             level_rect(level, (176, 126)), COVER,
+                             level_rect(level, cover=True), COVER,
                              children=[label(f"{name}Level{level}CoverCaption", f"{level}\nLocked",
                                              stretched(6), 30, "#9a9a9a")]))
     children += buttons + covers
@@ -455,7 +473,9 @@ def menu_scene():
          "levels": levels, "levels13": levels13},
         {"type": "CONSENTCALL"},
         {"type": "gdprdialog", "gdprscence": "PrivacyDialog"},
-        {"type": "QuitControls", "QuitButton": "QuitButton"}]}
+        {"type": "QuitControls", "QuitButton": "QuitButton"},
+        {"type": "LevelRecords", "Records": [level_record_name(mode, level) for mode in range(5)
+                                             for level in range(1, 13)]}]}
     crocodile = {"name": "MenuCrocodile", "position": [0, 0, 0], "rotation": [0, 150, 0],
                  "components": [{"type": "MeshRenderer", "mesh": "crocodile", "material": "CrocodileSkin"}]}
     camera = {"name": "MenuCamera", "tag": "MainCamera", "position": [4.5, 2.6, 4.5],
@@ -607,8 +627,13 @@ def level_interface():
     # The time the level took and the health left, under the card's text.
     result = label("LaveledSuccessResult", "",
                    pinned((0.5, 1), (780, 44), (0, -260), ((0.5, 1), (640, 44), (0, -360))), 30, GOLD)
-    result["components"].append({"type": "LevelResult", "ResultLabel": "LaveledSuccessResult"})
+    result["components"].append({"type": "LevelResult", "ResultLabel": "LaveledSuccessResult",
+                                 "NewBestLabel": "LaveledSuccessNewBest"})
     success["children"][0]["children"].append(result)
+    # Under the heading, when the win betters the best time or health of the mode and level.
+    success["children"][0]["children"].append(
+        label("LaveledSuccessNewBest", "", pinned((0.5, 1), (600, 44), (0, -128), ((0.5, 1), (600, 44), (0, -200))), 34,
+              GOLD))
     # The stick is as big as a thumb on every screen: sized and placed in CSS pixels.
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,

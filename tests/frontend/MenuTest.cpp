@@ -165,7 +165,9 @@ TEST(MenuModes, TheRedModeTravelsIntoTheLevelAndAWinThereUncoversTheNextLevel) {
 
     run(R"({"do":"set","object":"InterfaceCamera","component":"GamePlay","field":"TotalEnmyes","value":0})");
     run.frames(2);
-    const json prefs = run(R"({"do":"prefs"})");
+    json prefs = run(R"({"do":"prefs"})");
+    // Beside the progress key, the win's best run, kept under the same slot.
+    EXPECT_EQ(prefs.erase("BestTimeMs55") + prefs.erase("BestHealth55"), 2u);
     EXPECT_EQ(prefs, (json{{"GDPR", 1}, {"PPFiftyFive", 55}}));
 
     run.callGamePlay("MainmenuButton");

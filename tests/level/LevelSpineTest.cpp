@@ -125,7 +125,11 @@ TEST(LevelProgress, AWinWritesTheKeyOfItsModeAndSceneAndNoOther) {
         run(R"({"do":"set","object":"InterfaceCamera","component":"GamePlay","field":"TotalEnmyes","value":0})");
         run.frames(2);
         EXPECT_TRUE(run.gamePlay("LevelComplete").get<bool>());
-        EXPECT_EQ(run(R"({"do":"prefs"})"), nlohmann::json({{c.key, c.value}})) << c.key;
+        nlohmann::json prefs = run(R"({"do":"prefs"})");
+        // Beside the progress key, the win's best run, kept under the same slot.
+        const std::string slot = std::to_string(c.value);
+        EXPECT_EQ(prefs.erase("BestTimeMs" + slot) + prefs.erase("BestHealth" + slot), 2u) << c.key;
+        EXPECT_EQ(prefs, nlohmann::json({{c.key, c.value}})) << c.key;
         EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"), "00")
             << "the counter reads 00 once won";
     }

@@ -15,12 +15,15 @@ using Json = nlohmann::json;
 
 class Component;
 struct FieldContext;
+class StateDigest;
 
 struct Field {
     std::string name;
     std::string kind;  // "bool", "int", "float", "string", "vec2", "vec3", "object", ...
     std::function<Json(const Component&)> read;
     std::function<void(Component&, const Json&, const FieldContext&)> write;
+    // Adds the value, by its exact bits, to a digest of the game's state (base/StateDigest.h).
+    std::function<void(const Component&, StateDigest&)> digest;
 };
 
 struct Handler {

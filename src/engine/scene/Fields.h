@@ -20,6 +20,7 @@
 
 #include "base/Assert.h"
 #include "base/Math.h"
+#include "base/StateDigest.h"
 #include "scene/Assets.h"
 #include "scene/Component.h"
 #include "scene/ComponentType.h"
@@ -224,6 +225,32 @@ struct FieldCodec<std::vector<T>> {
 // Scene access for the codecs without including Scene.h here.
 const Scene& sceneOf(const Component& component);
 
+// How each kind of field value goes into the state digest: numbers and texts by their exact
+// bits, references and assets by the names they read as.
+inline void digestValue(StateDigest& d, bool v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, int v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, float v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const std::string& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec2& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec3& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const Vec4& v, const Scene&) { d.add(v); }
+inline void digestValue(StateDigest& d, const std::map<std::string, float>& v, const Scene&) {
+    d.add(std::uint64_t{v.size()});
+    for (const auto& [name, value] : v) {
+        d.add(name);
+        d.add(value);
+    }
+}
+template <class T>
+void digestValue(StateDigest& d, const std::vector<T>& v, const Scene& scene) {
+    d.add(std::uint64_t{v.size()});
+    for (const T& item : v) digestValue(d, item, scene);
+}
+template <class T>
+void digestValue(StateDigest& d, const T& v, const Scene& scene) {
+    d.add(FieldCodec<T>::encode(v, scene).dump());
+}
+
 // A field or handler of type T applied to a component: the registry hands each type's table
 // only its own components, so anything else is a fault in the engine.
 template <class T, class C>
@@ -250,6 +277,9 @@ public:
                   },
                   [member](Component& c, const Json& j, const FieldContext& ctx) {
                       componentAs<T>(c).*member = FieldCodec<M>::decode(j, ctx);
+                  },
+                  [member](const Component& c, StateDigest& d) {
+                      digestValue(d, componentAs<const T>(c).*member, sceneOf(c));
                   }});
         return *this;
     }
@@ -266,6 +296,9 @@ public:
                                      numberText(max));
                 }
                 componentAs<T>(c).*member = value;
+            },
+            [member](const Component& c, StateDigest& d) {
+                d.add(componentAs<const T>(c).*member);
             }});
         return *this;
     }
@@ -280,6 +313,9 @@ public:
             },
             [outer, inner](Component& c, const Json& j, const FieldContext& ctx) {
                 componentAs<T>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
+            },
+            [outer, inner](const Component& c, StateDigest& d) {
+                digestValue(d, componentAs<const T>(c).*outer.*inner, sceneOf(c));
             }});
         return *this;
     }
@@ -292,10 +328,13 @@ public:
         type_.fields.push_back(Field{
             name, FieldCodec<M>::kind(),
             [member, index](const Component& c) {
-                return FieldCodec<M>::encode((static_cast<const T&>(c).*member)[index], sceneOf(c));
+                return FieldCodec<M>::encode((componentAs<const T>(c).*member)[index], sceneOf(c));
             },
             [member, index](Component& c, const Json& j, const FieldContext& ctx) {
-                (static_cast<T&>(c).*member)[index] = FieldCodec<M>::decode(j, ctx);
+                (componentAs<T>(c).*member)[index] = FieldCodec<M>::decode(j, ctx);
+            },
+            [member, index](const Component& c, StateDigest& d) {
+                digestValue(d, (componentAs<const T>(c).*member)[index], sceneOf(c));
             }});
         return *this;
     }
@@ -308,7 +347,8 @@ public:
             [member](const Component& c) { return FieldCodec<M>::encode(*member, sceneOf(c)); },
             [member](Component&, const Json& j, const FieldContext& ctx) {
                 *member = FieldCodec<M>::decode(j, ctx);
-            }});
+            },
+            [member](const Component& c, StateDigest& d) { digestValue(d, *member, sceneOf(c)); }});
         return *this;
     }
 
@@ -335,6 +375,9 @@ public:
                     }
                 }
                 componentAs<T>(c).*member = static_cast<E>(v);
+            },
+            [member](const Component& c, StateDigest& d) {
+                d.add(static_cast<int>(componentAs<const T>(c).*member));
             }});
         return *this;
     }

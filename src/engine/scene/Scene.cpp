@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/StateDigest.h"
 #include "base/StepFailure.h"
 #include "scene/Component.h"
+#include "scene/ComponentType.h"
 #include "scene/Fields.h"
 #include "scene/World.h"
 
@@ -290,6 +292,28 @@ void Scene::onRetagged(GameObject& object, const std::string& oldTag) {
     if (object.destroyed()) return;
     eraseValue(byTag_[oldTag], &object);
     byTag_[object.tag()].push_back(&object);
+}
+
+void digestObject(const GameObject& object, StateDigest& digest) {
+    digest.add(object.name());
+    digest.add(object.tag());
+    digest.add(object.activeSelf());
+    digest.add(object.parent() != nullptr ? std::string_view(object.parent()->name())
+                                          : std::string_view());
+    digest.add(object.localPosition);
+    digest.add(object.localRotation);
+    digest.add(object.localScale);
+    for (const auto& component : object.components()) {
+        digest.add(component->typeName());
+        digest.add(component->enabled());
+        for (const Field& field : component->type().fields) field.digest(*component, digest);
+    }
+}
+
+void digestScene(const Scene& scene, StateDigest& digest) {
+    const std::vector<GameObject*> objects = scene.objects();
+    digest.add(std::uint64_t{objects.size()});
+    for (const GameObject* object : objects) digestObject(*object, digest);
 }
 
 }  // namespace rb

@@ -19,6 +19,7 @@
 namespace rb {
 
 class Component;
+class StateDigest;
 class World;
 
 class Scene {
@@ -117,6 +118,12 @@ private:
     std::map<std::string, std::string> settings_;
     Sequences sequences_;
 };
+
+// The scene's share of the game's state digest (base/StateDigest.h): every live object in
+// creation order, each with its name, tag, own switch, parent, local transform, and each
+// component's type, switch and registered fields, in their order.
+void digestScene(const Scene& scene, StateDigest& digest);
+void digestObject(const GameObject& object, StateDigest& digest);
 
 template <class T>
 std::vector<T*> Scene::componentsOfType() const {

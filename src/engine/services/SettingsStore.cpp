@@ -351,8 +351,9 @@ bool SettingsStore::save(std::string& error) {
     for (const std::string& key : changed_) {
         const int mine = values_.at(key);
         const auto theirs = merged.find(key);
-        const bool keepTheirs =
-            theirs != merged.end() && keepsLarger_ && keepsLarger_(key) && theirs->second > mine;
+        const bool keepTheirs = theirs != merged.end() &&
+                                ((keepsLarger_ && keepsLarger_(key) && theirs->second > mine) ||
+                                 (keepsSmaller_ && keepsSmaller_(key) && theirs->second < mine));
         if (!keepTheirs) merged[key] = mine;
     }
     nlohmann::json data = nlohmann::json::object();

@@ -1,26 +1,20 @@
 #include "hud/LevelResult.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "hub/Engine.h"
 #include "hud/LevelState.h"
+#include "level/BestRuns.h"
 
 namespace rb {
 
 std::string levelResultText(float seconds, float health) {
-    const int whole = static_cast<int>(std::lround(std::max(seconds, 0.0f)));
-    const int percent = static_cast<int>(std::lround(std::clamp(health / 10.0f, 0.0f, 1.0f) * 100));
-    char text[64];
-    std::snprintf(text, sizeof text, "Time %d:%02d   Health left %d%%", whole / 60, whole % 60,
-                  percent);
-    return text;
+    return "Time " + minutesAndSeconds(seconds) + "   Health left " +
+           std::to_string(healthPercent(health)) + "%";
 }
 
 void LevelResult::start() {
     startedAt_ = engine().time();
     ResultLabel->text = "";
+    NewBestLabel->text = "";
 }
 
 // The level controller decides the win in its own update; this one may run before or after it
@@ -32,6 +26,11 @@ void LevelResult::update() {
     levelSeconds = static_cast<float>(e.time() - startedAt_);
     healthLeft = GamePlay::palyerhealth;
     ResultLabel->text = levelResultText(levelSeconds, healthLeft);
+    if (const auto record = recordLevelWin(e, levelSeconds, healthLeft)) {
+        newBestTime = record->fasterTime;
+        newBestHealth = record->moreHealth;
+        NewBestLabel->text = record->newBest() ? "New best" : "";
+    }
 }
 
 }  // namespace rb

@@ -1,5 +1,8 @@
 // The result shown on the level-complete panel: how long the level took, in game time from its
 // first frame to the catch that met the target, and the health the crocodile had left then.
+// The win goes into the player's best runs of that mode and level (level/BestRuns.h), and the
+// panel says "New best" when it betters the fastest time or the most health left (a first win
+// does both).
 #pragma once
 
 #include <string>
@@ -14,18 +17,25 @@ namespace rb {
 class LevelResult : public Component {
 public:
     ComponentRef<Label> ResultLabel;
+    ComponentRef<Label> NewBestLabel;
 
     // The result, for the runner; -1 until the level is won.
     float levelSeconds = -1.0f;
     float healthLeft = -1.0f;
+    // Whether the win set a new best time or a new best health.
+    bool newBestTime = false;
+    bool newBestHealth = false;
 
     void start() override;
     void update() override;
 
     static void describe(Describe<LevelResult>& d) {
         d.field("ResultLabel", &LevelResult::ResultLabel)
+            .field("NewBestLabel", &LevelResult::NewBestLabel)
             .field("levelSeconds", &LevelResult::levelSeconds)
-            .field("healthLeft", &LevelResult::healthLeft);
+            .field("healthLeft", &LevelResult::healthLeft)
+            .field("newBestTime", &LevelResult::newBestTime)
+            .field("newBestHealth", &LevelResult::newBestHealth);
     }
 
 private:

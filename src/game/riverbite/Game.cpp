@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/Sounds.h"
+#include "level/BestRuns.h"
 #include "level/LevelCatalogue.h"
 #include "riverbite/GameComponents.h"
 #include "settings/PlayerSettings.h"
@@ -21,8 +22,11 @@ Game::Game(GameSetup setup)
       settings_(settingsFile(setup.dataDirectory)) {
     content::install();
     registerComponents(registry_);
-    // Two copies of the game saving at once: a win in either one stays won.
-    settings_.keepLargerOf(isProgressKey);
+    // Two copies of the game saving at once: a win in either one stays won, and the better
+    // record of the two is kept.
+    settings_.keepLargerOf(
+        [](const std::string& key) { return isProgressKey(key) || isBestHealthKey(key); });
+    settings_.keepSmallerOf(isBestTimeKey);
     ads_ = std::make_unique<CheckedAds>(setup.ads != nullptr ? *setup.ads : shippedAds_,
                                         config_.adUnitId);
     LinkService* links = setup.links;

@@ -10,6 +10,7 @@
 #include "crocodile/Crocodile.h"
 #include "crocodile/ShowPlayerRagdoll.h"
 #include "frontend/CONSENTCALL.h"
+#include "frontend/LevelRecords.h"
 #include "frontend/MainMenu.h"
 #include "frontend/QuitControls.h"
 #include "frontend/RotateCameraMainMenu.h"
@@ -106,6 +107,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<gdprdialog>("gdprdialog");
     registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
     registry.add<QuitControls>("QuitControls");
+    registry.add<LevelRecords>("LevelRecords");
 
     // The player's settings.
     registry.add<SettingSwitch>("SettingSwitch");

@@ -10,10 +10,12 @@
 
 #include "base/JsonFile.h"
 #include "base/Log.h"
+#include "base/StateDigest.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
+#include "replay/StateHash.h"
 #include "riverbite/Game.h"
 #include "scene/Fields.h"
 #include "scene/SceneLoader.h"
@@ -569,6 +571,9 @@ Json state(Game& game, const Json&) {
                 {"warnings", engineLog().takeWarnings()}};
 }
 
+// The hash of the whole state (replay/StateHash.h): what a run is checked by.
+Json hash(Game& game, const Json&) { return digestText(stateHash(game.engine())); }
+
 // Every command by the name in its "do" field, one a line (kept so by hand): a new command is
 // its line in kCommands and its function above.
 struct Command {
@@ -609,6 +614,7 @@ constexpr Command kCommands[] = {
     {"render", render},
     {"state", state},
     {"notice", notice},
+    {"hash", hash},
 };
 // clang-format on
 
