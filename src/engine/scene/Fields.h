@@ -391,7 +391,7 @@ public:
     // A handler that is no method of the type's own: one button shared by several types.
     Describe& handler(const char* name, std::function<void(T&)> run) {
         type_.handlers.push_back(
-            Handler{name, [run = std::move(run)](Component& c) { run(static_cast<T&>(c)); }});
+            Handler{name, [run = std::move(run)](Component& c) { run(componentAs<T>(c)); }});
         return *this;
     }
 
