@@ -1,5 +1,6 @@
 #include "hub/Engine.h"
 
+#include "base/Assert.h"
 #include "base/JsonFile.h"
 #include "base/Log.h"
 #include "base/StepFailure.h"
@@ -110,6 +111,7 @@ void Engine::endOfFrame() {
         if (!services_.settings->saveError().empty()) noticeSystem_->raise(unsavedNotice_);
     }
     if (requestedScene_ >= 0) {
+        RB_ASSERT(hasScene(requestedScene_), "a change to a scene the game does not have");
         const int index = requestedScene_;
         try {
             loadSceneNow(index);
