@@ -3,18 +3,21 @@
 
     web_package.py assets SOURCE_ASSETS STAGED_ASSETS
         Copies the asset folder the page preloads, without what only the desktop's tests read
-        (assets/scenes/test), with the interface font cut down to the characters the game draws
-        (src/engine/graphics/FontCharacters.h): 12 KB instead of 709 KB, and with the JSON files
-        written without indentation. The build then bakes the font's atlas beside it
+        (assets/scenes/test) and the game's own web pages (assets/pages, which the page step
+        puts beside index.html), with the interface font cut down to the characters the game
+        draws (src/engine/graphics/FontCharacters.h): 12 KB instead of 709 KB, and with the JSON
+        files written without indentation. The build then bakes the font's atlas beside it
         (tools/bake_font).
 
     web_package.py page SOURCE_WEB_DIR OUT_DIR
         Beside the linked riverbite.{js,wasm,data}: writes the page (index.html, with the build's
         version and the size and SHA-256 of each file it downloads: its loading bar shows real
-        progress and it never starts on files of two builds), the app's icons and manifest, and
-        the service worker that keeps the game for offline play, with the same version and the
-        hash of every file it keeps: its cache is named after the version, so a new build
-        replaces the old one whole. Then every file gets a brotli (.br) and a gzip (.gz) copy beside it for servers
+        progress and it never starts on files of two builds), the game's own pages
+        (assets/pages: the privacy policy the game's Privacy buttons open), the app's icons and
+        manifest, and the service worker that keeps the game, its pages included, for offline
+        play, with the same version and the hash of every file it keeps: its cache is named
+        after the version, so a new build replaces the old one whole. Then every file gets a
+        brotli (.br) and a gzip (.gz) copy beside it for servers
         that send files precompressed (scripts/play --web, tests/browser/staticServer.mjs).
 
 It runs with Debian's Python, which has fontTools and brotli (scripts/setup installs them).
@@ -39,9 +42,11 @@ FONT = "DejaVuSans-Bold.ttf"
 THEME = (0x1D, 0x3B, 0x2A)
 
 # What the page downloads before the game can start, and the rest the worker keeps for offline
-# (with the page itself, as ./ and index.html).
+# (with the page itself, as ./ and index.html, and the game's own pages).
 DOWNLOADS = ["riverbite.wasm", "riverbite.data", "riverbite.js"]
 EXTRAS = ["manifest.webmanifest", "icon-192.png", "icon-512.png"]
+# The game's own pages, opened in a tab of their own by the game's links (SystemLinks).
+PAGES = ROOT / "assets" / "pages"
 
 
 def font_characters():
@@ -70,6 +75,7 @@ def stage_assets(source, staged):
         shutil.rmtree(staged)
     shutil.copytree(source, staged, ignore=shutil.ignore_patterns(FONT))
     shutil.rmtree(staged / "scenes" / "test", ignore_errors=True)
+    shutil.rmtree(staged / "pages", ignore_errors=True)
     cut_font(source / "fonts" / FONT, staged / "fonts" / FONT)
     # The scenes and tables without their indentation: a third fewer characters for the phone
     # to read through when it loads a scene (the menu's alone is 150 KB laid out for people).
@@ -163,6 +169,9 @@ def pack_page(source_web, out):
     for old in out.glob("*.gz"):
         old.unlink()
     (out / "manifest.webmanifest").write_text(manifest())
+    pages = sorted(PAGES.glob("*.html"))
+    for own in pages:
+        shutil.copyfile(own, out / own.name)
     for size in (192, 512):
         target = out / f"icon-{size}.png"
         if not target.exists():  # the icons never change between builds; drawing them is slow
@@ -171,7 +180,7 @@ def pack_page(source_web, out):
     # size and hash of every file, so that neither ever takes a file of another build.
     files = {}
     digest = hashlib.sha256()
-    for name in DOWNLOADS + EXTRAS:
+    for name in DOWNLOADS + EXTRAS + [own.name for own in pages]:
         data = (out / name).read_bytes()
         files[name] = {"size": len(data), "integrity": integrity(data)}
         digest.update(name.encode() + b"\0" + data)
@@ -184,7 +193,7 @@ def pack_page(source_web, out):
     page_integrity = integrity(page.encode())
     cached = [{"url": "./", "integrity": page_integrity},
               {"url": "index.html", "integrity": page_integrity}]
-    cached += [{"url": name, "integrity": files[name]["integrity"]} for name in DOWNLOADS + EXTRAS]
+    cached += [{"url": name, "integrity": entry["integrity"]} for name, entry in files.items()]
     worker = (source_web / "sw.js").read_text()
     worker = worker.replace("'DEVELOPMENT'", json.dumps(version))
     worker = worker.replace("/*CACHED_FILES*/[]", json.dumps(cached))

@@ -70,16 +70,16 @@ self.addEventListener('message', (event) => {
     }
 });
 
-// The game's own files come from this build's cache (the page itself for any address of it);
-// anything else, and a file the cache somehow lacks, from the network.
+// The game's own files and pages come from this build's cache (the game's page for any other
+// address opened in the tab); anything else, and a file the cache somehow lacks, from the
+// network.
 self.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
     event.respondWith((async () => {
         const cache = await caches.open(CACHE);
-        const kept = request.mode === 'navigate'
-            ? await cache.match('./')
-            : await cache.match(request, { ignoreSearch: true });
+        let kept = await cache.match(request, { ignoreSearch: true });
+        if (!kept && request.mode === 'navigate') kept = await cache.match('./');
         return kept || fetch(request);
     })());
 });

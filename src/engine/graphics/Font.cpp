@@ -18,6 +18,9 @@
 namespace rb {
 namespace {
 
+// A font file of the few scripts the game draws is well under a megabyte.
+constexpr std::size_t kMaxFontFileBytes = 16u << 20;
+
 bool isAscii(char32_t c) { return c >= 32 && c < 127; }
 
 std::vector<char32_t> atlasCharacters() {
@@ -70,7 +73,8 @@ const Font* Font::load(const std::filesystem::path& file) {
     const std::lock_guard<std::mutex> guard(lock);
     if (const auto it = loaded.find(file); it != loaded.end()) return it->second.get();
     std::unique_ptr<Font> font;
-    if (const std::optional<std::string> atlas = readWholeFile(atlasPath(file))) {
+    if (const std::optional<std::string> atlas =
+            readWholeFile(atlasPath(file), kMaxFontFileBytes)) {
         font = fromAtlas(*atlas);
         if (!font)
             engineLog().warn("renderer: the font atlas beside " + file.string() +
@@ -79,7 +83,7 @@ const Font* Font::load(const std::filesystem::path& file) {
     // The one the build prepared, when the host uses prepared files.
     if (const std::filesystem::path folder = preparedFolder(); !font && !folder.empty()) {
         if (const std::optional<std::string> atlas =
-                readWholeFile(preparedAtlasPath(folder, file))) {
+                readWholeFile(preparedAtlasPath(folder, file), kMaxFontFileBytes)) {
             font = fromAtlas(*atlas);
         }
     }
@@ -91,7 +95,7 @@ const Font* Font::load(const std::filesystem::path& file) {
 }
 
 std::unique_ptr<Font> Font::bakeFile(const std::filesystem::path& file) {
-    const std::optional<std::string> ttf = readWholeFile(file);
+    const std::optional<std::string> ttf = readWholeFile(file, kMaxFontFileBytes);
     std::unique_ptr<Font> font(new Font());
     if (!ttf || ttf->empty() || !font->bake(*ttf)) return nullptr;
     return font;

@@ -8,7 +8,6 @@ namespace rb {
 namespace {
 
 constexpr const char* kImageKind = "riverbite image 1";
-constexpr int kLargestSide = 8192;
 
 std::mutex& folderLock() {
     static std::mutex lock;
@@ -77,7 +76,7 @@ std::optional<Image> imageFromFile(const std::string& bytes) {
     const std::string header = bytes.substr(0, end);
     if (std::sscanf(header.c_str(), "riverbite image %63s %d %d", kind, &width, &height) != 3 ||
         std::string("riverbite image ") + kind != kImageKind || width <= 0 || height <= 0 ||
-        width > kLargestSide || height > kLargestSide)
+        width > kLargestPreparedSide || height > kLargestPreparedSide)
         return std::nullopt;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (bytes.size() - end - 1 != pixels * 4) return std::nullopt;

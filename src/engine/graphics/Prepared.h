@@ -9,6 +9,7 @@
 // the program's bin folder; else the one the build writes (build/native/prepared).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,12 @@ std::filesystem::path preparedTexturePath(const std::filesystem::path& folder,
                                           const std::string& name);
 std::filesystem::path preparedAtlasPath(const std::filesystem::path& folder,
                                         const std::filesystem::path& font);
+
+// The largest prepared image: a side of 4096 pixels, as the GL ES 3 minimum allows; a larger
+// file is not read.
+constexpr int kLargestPreparedSide = 4096;
+constexpr std::size_t kMaxPreparedImageBytes =
+    64 + std::size_t{4} * kLargestPreparedSide * kLargestPreparedSide;
 
 // An image as a prepared file: a line naming the kind, the size, then the pixels; and back,
 // nothing for bytes that are not a whole image of that kind.

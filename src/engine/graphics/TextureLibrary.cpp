@@ -39,7 +39,8 @@ void TextureLibrary::add(const std::string& name, Painter paint) {
 
 Image TextureLibrary::paint(const std::string& name) const {
     if (const std::filesystem::path folder = preparedFolder(); !folder.empty()) {
-        if (const auto bytes = readWholeFile(preparedTexturePath(folder, name))) {
+        if (const auto bytes =
+                readWholeFile(preparedTexturePath(folder, name), kMaxPreparedImageBytes)) {
             if (std::optional<Image> prepared = imageFromFile(*bytes)) return *prepared;
         }
     }

@@ -46,6 +46,10 @@ public:
     // The frame loop. `unscaledSeconds` is the real time since the previous frame.
     void runFrame(float unscaledSeconds);
 
+    // What the notice says when the settings cannot be saved: kUnsavedNotice, or the host's
+    // own words for where they are kept (the browser's).
+    void setUnsavedNotice(std::string text) { unsavedNotice_ = std::move(text); }
+
 private:
     void installScene(std::unique_ptr<Scene> scene);
     void endOfFrame();
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<Notice> noticeSystem_;
     Input inputState_;
     double physicsAccumulator_ = 0.0;
+    std::string unsavedNotice_ = kUnsavedNotice;
 };
 
 }  // namespace rb

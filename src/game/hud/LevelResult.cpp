@@ -1,10 +1,32 @@
 #include "hud/LevelResult.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "frontend/MainMenu.h"
 #include "hub/Engine.h"
 #include "hud/LevelState.h"
-#include "level/BestRuns.h"
+#include "rules/LevelCatalogue.h"
+#include "settings/BestRuns.h"
 
 namespace rb {
+
+namespace {
+
+static_assert(kModeCount * kLastLevel == kProgressSlots, "a best run for every progress slot");
+
+// The win goes into the records of the level's progress slot in the mode chosen in the menu,
+// as the progress key does: only in a level scene, with a mode.
+std::optional<WinRecord> recordLevelWin(Engine& engine, float seconds, float health) {
+    const int scene = engine.sceneIndex();
+    const int mode = MainMenu::selectcrocodiletexture;
+    if (scene < kFirstLevel || scene > kLastLevel || mode < 0 || mode >= kModeCount) return {};
+    const int timeMs = static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f));
+    return recordWin(engine.settings(), progressSlot(mode, scene), timeMs, healthPercent(health));
+}
+
+}  // namespace
 
 std::string levelResultText(float seconds, float health) {
     return "Time " + minutesAndSeconds(seconds) + "   Health left " +

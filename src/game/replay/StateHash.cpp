@@ -4,7 +4,7 @@
 
 #include "base/StateDigest.h"
 #include "hub/Engine.h"
-#include "level/GameFlags.h"
+#include "riverbite/GameFlags.h"
 
 namespace rb {
 

@@ -2,10 +2,12 @@
 
 #include "content/Content.h"
 #include "content/Sounds.h"
-#include "level/BestRuns.h"
-#include "level/LevelCatalogue.h"
+#include "frontend/OutboundLinks.h"
 #include "riverbite/GameComponents.h"
+#include "rules/LevelCatalogue.h"
+#include "settings/BestRuns.h"
 #include "settings/PlayerSettings.h"
+#include "ui/Notice.h"
 
 namespace rb {
 namespace {
@@ -32,6 +34,9 @@ Game::Game(GameSetup setup)
     LinkService* links = setup.links;
     if (links == nullptr) {
         shippedLinks_ = std::make_unique<SystemLinks>(setup.platformLinks);
+        routeStoreLinks(*shippedLinks_, config_);
+        // A button whose page cannot open says so rather than doing nothing.
+        shippedLinks_->onNotOpened([this] { engine_->notice().say(kPageNotAvailableNotice); });
         links = shippedLinks_.get();
     }
     engine_ = std::make_unique<Engine>(registry_, assets_, config_,

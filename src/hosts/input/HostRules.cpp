@@ -4,7 +4,7 @@
 
 #include "hub/Engine.h"
 #include "level/GamePlay.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "level/BestRuns.h"
+#include "settings/BestRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -6,15 +6,12 @@
 #include <cstdio>
 
 #include "base/StepFailure.h"
-#include "frontend/MainMenu.h"
-#include "hub/Engine.h"
-#include "level/LevelCatalogue.h"
 #include "services/SettingsStore.h"
 
 namespace rb {
 namespace {
 
-constexpr int kSlots = kModeCount * kLastLevel;
+constexpr int kSlots = kProgressSlots;
 
 std::array<std::string, kSlots> keysNamed(const char* prefix) {
     std::array<std::string, kSlots> keys;
@@ -72,14 +69,6 @@ WinRecord recordWin(SettingsStore& settings, int slot, int timeMs, int healthPer
     if (record.fasterTime) settings.setInt(bestTimeKey(slot), timeMs);
     if (record.moreHealth) settings.setInt(bestHealthKey(slot), healthPercent);
     return record;
-}
-
-std::optional<WinRecord> recordLevelWin(Engine& engine, float seconds, float health) {
-    const int scene = engine.sceneIndex();
-    const int mode = MainMenu::selectcrocodiletexture;
-    if (scene < kFirstLevel || scene > kLastLevel || mode < 0 || mode >= kModeCount) return {};
-    const int timeMs = static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f));
-    return recordWin(engine.settings(), progressSlot(mode, scene), timeMs, healthPercent(health));
 }
 
 std::string minutesAndSeconds(float seconds) {
