@@ -6,6 +6,7 @@
 
 #include "core/Component.h"
 #include "core/GameObject.h"
+#include "core/SameMath.h"
 #include "core/Scene.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
@@ -528,7 +529,7 @@ unsigned Physics::moveCharacter(CharacterController& controller, const Vec3& dis
     const float radius = capsule.radius;
     const float skin = std::max(controller.skinWidth, 0.0f);
     const float floorNormalY =
-        std::cos(glm::radians(std::clamp(controller.slopeLimitDeg, 0.0f, 89.0f)));
+        same::cos(glm::radians(std::clamp(controller.slopeLimitDeg, 0.0f, 89.0f)));
 
     // What may stop it: solids near its path, as they stand now.
     WorldShape end = capsule;
