@@ -34,6 +34,15 @@ namespace rb {
 
 class Notice;
 
+// Sees every frame just before it runs, with the input it is about to take in, and every scene
+// as it is installed: the game records its runs through one (replay/RunRecorder.h).
+class FrameWatcher {
+public:
+    virtual ~FrameWatcher() = default;
+    virtual void sceneInstalled() = 0;
+    virtual void frameStarting(float unscaledSeconds) = 0;
+};
+
 // Shown over the game when the settings store cannot write (full disk, read-only folder).
 inline constexpr const char* kUnsavedNotice = "progress can't be saved on this computer";
 class Physics;
@@ -64,12 +73,21 @@ public:
     bool hasLoadedScene() const { return scene_ != nullptr; }
     int sceneIndex() const { return scene_ ? scene_->index() : -1; }
 
+    // Every scene starts the random source afresh from a seed, so that each attempt at a level
+    // meets its prey as the last one did, and a recorded run replays the same draws. The seed is
+    // kDefaultSceneSeed unless the next scene is given another.
+    static constexpr std::uint32_t kDefaultSceneSeed = 5489u;
+    void seedNextScene(std::uint32_t seed) { nextSeed_ = seed; }
+    std::uint32_t sceneSeed() const { return sceneSeed_; }
+
     // The frame loop. `unscaledSeconds` is the real time since the previous frame.
     void runFrame(float unscaledSeconds);
     std::uint64_t frameCount() const { return frameCount_; }
 
     // Game time: frame time x time scale, counted from the start of the program.
     double time() const { return time_; }
+    // Puts the clock where a recorded run's began, before its scene is loaded.
+    void setTime(double seconds) { time_ = seconds; }
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
@@ -106,6 +124,10 @@ public:
     // The line shown over every screen for a while (ui/Notice.h); hosts raise it.
     Notice& notice() const { return *notice_; }
 
+    // At most one; null to stop watching.
+    void setFrameWatcher(FrameWatcher* watcher) { watcher_ = watcher; }
+    FrameWatcher* frameWatcher() const { return watcher_; }
+
     // The failure rule: logs a failed step once for its place.
     void reportFailure(const std::string& place, const std::string& reason);
 
@@ -125,6 +147,9 @@ private:
     std::unique_ptr<Notice> notice_;
     Input input_;
     Random random_;
+    std::uint32_t nextSeed_ = kDefaultSceneSeed;
+    std::uint32_t sceneSeed_ = kDefaultSceneSeed;
+    FrameWatcher* watcher_ = nullptr;
 
     double time_ = 0.0;
     float deltaTime_ = 0.0f;

@@ -72,7 +72,12 @@ std::string digestText(std::uint64_t digest);
 // One object's share of the state: name, tag, own switch, parent, local transform, and each
 // component's type, switch and registered fields, in their order.
 void digestObject(const GameObject& object, StateDigest& digest);
-// Every live object of the scene in creation order.
+// Objects with this tag show a run rather than take part in one (the ghost of a best run, the
+// banner over a replay): what they do depends on which runs the player has kept, so they are
+// left out of the digest.
+inline constexpr const char* kOutsideTheRunTag = "Replay";
+
+// Every live object of the scene in creation order, but those tagged kOutsideTheRunTag.
 void digestScene(const Scene& scene, StateDigest& digest);
 
 }  // namespace rb

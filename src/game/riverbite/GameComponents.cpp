@@ -28,6 +28,7 @@
 #include "hud/HintBanner.h"
 #include "hud/LevelResult.h"
 #include "hud/PreyPointer.h"
+#include "hud/ReplayButton.h"
 #include "hud/RestingStick.h"
 #include "level/EndOfGame.h"
 #include "level/GamePlay.h"
@@ -92,6 +93,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<HealthWarning>("HealthWarning");
     registry.add<HintBanner>("HintBanner");
     registry.add<LevelResult>("LevelResult");
+    registry.add<ReplayButton>("ReplayButton");
 
     // The crocodile.
     registry.add<Crocodile>("Crocodile");

@@ -317,6 +317,7 @@ int runDesktop(const DesktopOptions& options) {
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         const Uint64 started = SDL_GetPerformanceCounter();
         Uint64 previous = started;
+        FrameClock clock;
         while (events.pump()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             const double realSeconds =
@@ -328,13 +329,13 @@ int runDesktop(const DesktopOptions& options) {
                 break;
             }
 
-            engine.runFrame(clampFrameSeconds(realSeconds));
+            game.runFrame(clock.step(realSeconds));
             // A catch asks for a buzz: the gamepads give it, where one is open.
             if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
-            sound.follow(engine.scene());
+            sound.follow(game.shownScene());
 
             window.drawableSize(widthPx, heightPx);
-            renderer->drawFrame(engine.scene(), widthPx, heightPx);
+            renderer->drawFrame(game.shownScene(), widthPx, heightPx);
             window.swap();
         }
         game.settings().flush();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -15,8 +16,12 @@
 #include "core/StateDigest.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
+#include "level/LevelCatalogue.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
+#include "replay/BestRuns.h"
+#include "replay/ReplayStage.h"
+#include "replay/RunFile.h"
 #include "replay/StateHash.h"
 #include "riverbite/Game.h"
 #include "ui/Button.h"
@@ -157,8 +162,7 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
 }
 
 void runFrames(Game& game, int count, float dt) {
-    Engine& engine = game.engine();
-    for (int i = 0; i < count; ++i) engine.runFrame(dt);
+    for (int i = 0; i < count; ++i) game.runFrame(dt);
 }
 
 GameObject& object(Game& game, const Json& command) {
@@ -559,7 +563,13 @@ Json notice(Game& game, const Json& command) {
 
 Json state(Game& game, const Json&) {
     Engine& engine = game.engine();
+    Json replay = nullptr;
+    if (const ReplayStage* stage = game.watched()) {
+        replay = Json{{"frame", stage->player().framesPlayed()},
+                      {"frames", stage->player().run().frameCount}};
+    }
     return Json{{"scene", engine.sceneIndex()},
+                {"replay", replay},
                 {"timeScale", floatJson(engine.timeScale())},
                 {"time", engine.time()},
                 {"frame", engine.frameCount()},
@@ -572,6 +582,109 @@ Json state(Game& game, const Json&) {
 
 // The hash of the whole state (replay/StateHash.h): what a run is checked by.
 Json hash(Game& game, const Json&) { return digestText(stateHash(game.engine())); }
+
+// ---- Runs (docs/scenario-runner.md, "Runs")
+
+// {"start":true} asks for the run of the next scene to load ("scene": N loads it now, as
+// "load" does); {"stop":true} answers that run.
+Json record(Game& game, const Json& command) {
+    RunRecorder& recorder = game.recorder();
+    const bool start = command.value("start", false) == true;
+    const bool stop = command.value("stop", false) == true;
+    if (start == stop) throw CommandError("\"record\" takes \"start\": true or \"stop\": true");
+    if (start) {
+        int scene = -1;
+        if (command.contains("scene")) {
+            scene = intArgument(command["scene"], "scene", 0, game.engine().sceneCount() - 1);
+        }
+        recorder.askForNextRun();
+        if (scene >= 0) {
+            game.engine().loadSceneNow(scene);
+            runFrames(game, 1, frameSeconds(command));
+        }
+        return nullptr;
+    }
+    if (!recorder.asked()) throw CommandError("no recording was started");
+    if (!recorder.askedRunBegun()) {
+        recorder.dropAsk();
+        throw CommandError(
+            "no scene has loaded since the recording started: a run begins with one");
+    }
+    recorder.dropAsk();
+    return runToJson(recorder.run());
+}
+
+// The run a command names: "run" (a run as "record" answers it) or "file" (a run file or a
+// run's JSON). Everything is checked before anything is played.
+Run namedRun(const Json& command) {
+    try {
+        if (command.contains("file")) return readRun(requiredText(command, "file"));
+        return runFromJson(required(command, "run"));
+    } catch (const RunError& e) {
+        throw CommandError(std::string("not a run this game can play: ") + e.what());
+    }
+}
+
+// Plays a run back headless in a world of its own, checking its checkpoints, and answers how
+// it went; "hashes": [frames] adds the state hash after each of those frames. With "watch":
+// true the game shows it instead, as Watch replay does.
+Json replay(Game& game, const Json& command) {
+    Run run = namedRun(command);
+    std::set<std::uint32_t> asked;
+    if (command.contains("hashes")) {
+        const Json& frames = command["hashes"];
+        if (!frames.is_array() || frames.size() > 1000)
+            throw CommandError("\"hashes\" must be a list of at most 1000 frame numbers");
+        for (const Json& frame : frames) {
+            asked.insert(static_cast<std::uint32_t>(
+                integerArgument(frame, "hashes", 1, std::max<std::uint32_t>(run.frameCount, 1))));
+        }
+    }
+    const bool watch = command.value("watch", false) == true;
+    if (watch) {
+        std::string error;
+        const std::uint32_t frames = run.frameCount;
+        if (!game.watch(std::move(run), error)) throw CommandError(error);
+        return Json{{"frames", frames}};
+    }
+    std::unique_ptr<ReplayStage> stage;
+    try {
+        stage = std::make_unique<ReplayStage>(game.registry(), game.assetRoot(), game.config(),
+                                              std::move(run));
+    } catch (const RunError& e) {
+        throw CommandError(e.what());
+    }
+    const auto hashNow = [&stage] {
+        return digestText(stage->withItsFlags([&stage] { return stateHash(stage->engine()); }));
+    };
+    Json hashes = Json::object();
+    while (!stage->player().finished()) {
+        stage->step();
+        const std::uint32_t frame = stage->player().framesPlayed();
+        if (asked.count(frame) != 0 && stage->player().divergence().empty())
+            hashes[std::to_string(frame)] = hashNow();
+    }
+    if (!stage->player().divergence().empty()) throw CommandError(stage->player().divergence());
+    return Json{{"frames", stage->player().framesPlayed()},
+                {"checkpoints", stage->player().run().checkpoints.size()},
+                {"hash", hashNow()},
+                {"hashes", hashes}};
+}
+
+// The best run kept for a mode and level: its time, health left, frames and size on disk, and
+// with "run": true the run itself; null when there is none.
+Json bestrun(Game& game, const Json& command) {
+    const int mode = intArgument(required(command, "mode"), "mode", 0, kModeCount - 1);
+    const int scene = intArgument(required(command, "scene"), "scene", kFirstLevel, kLastLevel);
+    const Run* best = game.bestRuns().find(progressSlot(mode, scene));
+    if (best == nullptr) return nullptr;
+    Json answer{{"levelMs", best->result.levelMs},
+                {"healthLeft", best->result.healthLeft},
+                {"frames", best->frameCount},
+                {"bytes", runFileBytes(*best).size()}};
+    if (command.value("run", false) == true) answer["run"] = runToJson(*best);
+    return answer;
+}
 
 // Every command by the name in its "do" field, one a line (kept so by hand): a new command is
 // its line in kCommands and its function above.
@@ -614,6 +727,9 @@ constexpr Command kCommands[] = {
     {"state", state},
     {"notice", notice},
     {"hash", hash},
+    {"record", record},
+    {"replay", replay},
+    {"bestrun", bestrun},
 };
 // clang-format on
 

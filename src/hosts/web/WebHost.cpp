@@ -218,6 +218,8 @@ struct WebGame {
     int widthPx = 1;
     int heightPx = 1;
     std::map<std::string, int> savedSettings;
+    std::uint64_t savedRuns = 0;  // best runs written when the folder was last synced
+    FrameClock clock;
     bool askedToKeepStorage = false;
     int lostContexts = 0;  // times the graphics were lost and made again
     bool firstFrameShown = false;
@@ -455,16 +457,16 @@ void frame() {
     try {
         fitCanvas();
         pollGamepads();
-        engine.runFrame(clampFrameSeconds(realSeconds));
+        w.game.runFrame(w.clock.step(realSeconds));
         if (const int buzz = engine.input().takeVibration(); buzz > 0) vibrate(buzz);
         // Sound starts once its device is open (a task of its own after the first frame), and
         // the clips not yet heard are made one a frame from then on, so the first picture is
         // not held up by opening the device or synthesising them.
         if (w.firstFrameShown && w.sound) {
-            w.sound->follow(engine.scene());
+            w.sound->follow(w.game.shownScene());
             w.sound->prepareNextClip();
         }
-        if (w.renderer) w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
+        if (w.renderer) w.renderer->drawFrame(w.game.shownScene(), w.widthPx, w.heightPx);
         holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
         if (!w.firstFrameShown && w.renderer) {
             w.firstFrameShown = true;
@@ -477,8 +479,10 @@ void frame() {
     }
     // The settings store has written its file at the end of the frame if anything changed;
     // the browser keeps it only once the folder is synced to its storage.
-    if (w.game.settings().values() != w.savedSettings) {
+    if (w.game.settings().values() != w.savedSettings ||
+        w.game.bestRuns().writes() != w.savedRuns) {
         w.savedSettings = w.game.settings().values();
+        w.savedRuns = w.game.bestRuns().writes();
         persistSettings();
         if (!w.askedToKeepStorage && w.game.settings().getInt("GDPR", 0) == 1) {
             w.askedToKeepStorage = true;

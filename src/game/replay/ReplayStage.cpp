@@ -1,0 +1,40 @@
+#include "replay/ReplayStage.h"
+
+#include "core/Log.h"
+
+namespace rb {
+
+ReplayStage::ReplayStage(const ComponentRegistry& registry, const std::filesystem::path& assetRoot,
+                         GameConfig config, Run run)
+    : assets_(assetRoot),
+      engine_(std::make_unique<Engine>(registry, assets_, std::move(config),
+                                       EngineServices{&store_, &ads_, &links_})),
+      flags_(gameFlagValues()) {
+    Swap swap(*this);
+    player_ = std::make_unique<RunPlayer>(*engine_, std::move(run));
+}
+
+ReplayStage::~ReplayStage() {
+    // The stage's scene ends with its own flags in place, as it lived.
+    Swap swap(*this);
+    player_.reset();
+    engine_.reset();
+}
+
+ReplayStage::Swap::Swap(ReplayStage& s) : stage(s), outside(gameFlagValues()) {
+    setGameFlagValues(stage.flags_);
+    engineLog().setHushed(true);
+}
+
+ReplayStage::Swap::~Swap() {
+    engineLog().setHushed(false);
+    stage.flags_ = gameFlagValues();
+    setGameFlagValues(outside);
+}
+
+bool ReplayStage::step() {
+    Swap swap(*this);
+    return player_->step();
+}
+
+}  // namespace rb
