@@ -448,7 +448,10 @@ OUTCOME_BUTTON = (220, MIN_BUTTON)
 OUTCOME_UPRIGHT_BUTTON = (210, MIN_BUTTON)
 OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 510))),
                   (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 510))),
-                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 510)))]
+                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 510))),
+                  # The fourth, Watch Replay: under Main Menu sideways; upright between the heading
+                  # and the one line of text, where no earlier button was either.
+                  (((0.5, 0), OUTCOME_BUTTON, (-290, 150)), ((0.5, 0), (320, MIN_BUTTON), (0, 745)))]
 OUTCOME_CARD = (880, 620)
 OUTCOME_UPRIGHT_CARD = (680, 960)
 OUTCOME_INPUT_DELAY = 0.4
@@ -460,6 +463,35 @@ def outcome_panel(name, heading, text, heading_colour, buttons, outcome=True):
     card = notice_card(name, heading, text, buttons, heading_colour,
                        (OUTCOME_PLACES, OUTCOME_CARD, OUTCOME_UPRIGHT_CARD))
     return panel(name, 0, [card], backdrop=DIM, input_delay=OUTCOME_INPUT_DELAY)
+
+
+def find_object(root, name):
+    if root.get("name") == name:
+        return root
+    for child in root.get("children", []):
+        found = find_object(child, name)
+        if found:
+            return found
+    return None
+
+
+def watch_replay_button(obj):
+    """Watch Replay asks the game (riverbite/Game.cpp) to play the level's run back; the game
+    finds the button by its tag."""
+    obj["tag"] = "WatchReplay"
+    obj["components"].append({"type": "ReplayButton"})
+
+
+def replay_banner():
+    """Shown over a run being played back, never in play; tagged Replay, so the state hash
+    leaves it out (it is no part of the run it shows)."""
+    strip = sprite("ReplayBannerStrip", pinned((0.5, 1), (620, 64), (0, -150), ((0.5, 1), (600, 64), (0, -270))),
+                   "#000000a0", blocks=False,
+                   children=[label("ReplayBannerText", "Replay — tap to skip", stretched(4), 32, GOLD)])
+    banner = panel("ReplayBanner", 0, [strip])
+    for obj in (banner, strip, strip["children"][0]):
+        obj["tag"] = "Replay"
+    return banner
 
 
 def level_interface():
@@ -494,7 +526,10 @@ def level_interface():
     success = outcome_panel("LaveledSuccess", "Level Complete!", "Your crocodile is well fed.", GOLD, [
         ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
         ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS),
-        ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
+        ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM),
+        ("SuccessWatchReplayButton", "Watch Replay",
+         [call("SuccessWatchReplayButton", "ReplayButton", "WatchReplay")], CALM)])
+    watch_replay_button(find_object(success, "SuccessWatchReplayButton"))
     # The time the level took and the health left, under the card's text.
     result = label("LaveledSuccessResult", "",
                    pinned((0.5, 1), (780, 44), (0, -260), ((0.5, 1), (640, 44), (0, -360))), 30, GOLD)
@@ -516,7 +551,7 @@ def level_interface():
         {"type": "AudioSource", "clip": "music"}],
         # Drawn in this order: the play panel, the hint over it, the notices and the pause and
         # outcome panels over everything, and the joystick on top.
-        "children": [hud_panel(), hint, coming_soon, paused, failed, success, joystick]}
+        "children": [hud_panel(), hint, coming_soon, paused, failed, success, replay_banner(), joystick]}
     return {"about": "The level interface: play panel, hint, pause and outcome panels, joystick. "
                      "Written by tools/make_interface.py.", "object": root}
 

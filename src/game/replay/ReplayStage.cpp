@@ -1,6 +1,8 @@
 #include "replay/ReplayStage.h"
 
 #include "core/Log.h"
+#include "core/Scene.h"
+#include "ui/Panel.h"
 
 namespace rb {
 
@@ -12,6 +14,10 @@ ReplayStage::ReplayStage(const ComponentRegistry& registry, const std::filesyste
       flags_(gameFlagValues()) {
     Swap swap(*this);
     player_ = std::make_unique<RunPlayer>(*engine_, std::move(run));
+    // The banner saying this is a replay: outside the run, so showing it changes no hash.
+    if (GameObject* banner = engine_->scene().resolve("ReplayBanner")) {
+        if (Panel* panel = banner->getComponent<Panel>()) panel->alpha = 1.0f;
+    }
 }
 
 ReplayStage::~ReplayStage() {
