@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "core/Engine.h"
+#include "frontend/MainMenu.h"
 #include "hud/LevelState.h"
+#include "level/LevelCatalogue.h"
 
 namespace rb {
 
@@ -32,6 +34,22 @@ void LevelResult::update() {
     levelSeconds = static_cast<float>(e.time() - startedAt_);
     healthLeft = GamePlay::palyerhealth;
     ResultLabel->text = levelResultText(levelSeconds, healthLeft);
+    keepBest(e);
+}
+
+// The win's time and health go into the player's best results for the mode and level.
+void LevelResult::keepBest(Engine& e) const {
+    const int mode = MainMenu::selectcrocodiletexture;
+    if (mode < 0 || mode >= kModeCount || !levelRow(e.sceneIndex())) return;
+    const int slot = progressSlot(mode, e.sceneIndex());
+    const int ms = static_cast<int>(std::lround(static_cast<double>(levelSeconds) * 1000.0));
+    const int percent =
+        std::clamp(static_cast<int>(std::lround(healthLeft / 10.0f * 100.0f)), 1, 100);
+    SettingsStore& settings = e.settings();
+    const int bestMs = settings.getInt(bestTimeKey(slot), 0);
+    if (bestMs <= 0 || ms < bestMs) settings.setInt(bestTimeKey(slot), ms);
+    if (percent > settings.getInt(bestHealthKey(slot), 0))
+        settings.setInt(bestHealthKey(slot), percent);
 }
 
 }  // namespace rb

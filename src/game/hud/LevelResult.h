@@ -1,5 +1,7 @@
 // The result shown on the level-complete panel: how long the level took, in game time from its
-// first frame to the catch that met the target, and the health the crocodile had left then.
+// first frame to the catch that met the target, and the health the crocodile had left then. The
+// win also goes into the player's best time and best health for the mode and level
+// (level/LevelCatalogue.h: bestTimeKey, bestHealthKey).
 #pragma once
 
 #include <string>
@@ -29,6 +31,8 @@ public:
     }
 
 private:
+    void keepBest(Engine& engine) const;
+
     double startedAt_ = 0.0;
 };
 

@@ -12,12 +12,13 @@ inline constexpr const char* kWatchReplayTag = "WatchReplay";
 
 class ReplayButton : public Component {
 public:
+    // Not a registered field: the game clears it between frames, outside any run's rules, so
+    // it must stay out of the state hash.
     bool pressed = false;
 
     void WatchReplay() { pressed = true; }
 
     static void describe(Describe<ReplayButton>& d) {
-        d.field("pressed", &ReplayButton::pressed);
         d.handler("WatchReplay", &ReplayButton::WatchReplay);
     }
 };

@@ -9,9 +9,6 @@
 
 namespace rb {
 
-std::string bestTimeKey(int slot) { return "BestTimeMs" + std::to_string(slot); }
-std::string bestHealthKey(int slot) { return "BestHealth" + std::to_string(slot); }
-
 BestRuns::BestRuns(std::filesystem::path dataFolder)
     : folder_(dataFolder.empty() ? std::filesystem::path() : dataFolder / "runs") {}
 

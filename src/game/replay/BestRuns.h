@@ -21,11 +21,6 @@
 
 namespace rb {
 
-// The settings keys of a slot's best results: the fastest win in milliseconds of game time from
-// the level's first frame, and the most health left at a win, in percent. A best time is never
-// raised by a slower win, a best health never lowered.
-std::string bestTimeKey(int slot);    // "BestTimeMs" + slot
-std::string bestHealthKey(int slot);  // "BestHealth" + slot
 // The setting that hides the ghost: absent (0) shows it, 1 hides it.
 inline constexpr const char* kGhostOffKey = "GhostOff";
 

@@ -7,13 +7,13 @@
 namespace rb {
 
 ReplayStage::ReplayStage(const ComponentRegistry& registry, const std::filesystem::path& assetRoot,
-                         GameConfig config, Run run)
+                         GameConfig config, Run run, bool checked)
     : assets_(assetRoot),
       engine_(std::make_unique<Engine>(registry, assets_, std::move(config),
                                        EngineServices{&store_, &ads_, &links_})),
       flags_(gameFlagValues()) {
     Swap swap(*this);
-    player_ = std::make_unique<RunPlayer>(*engine_, std::move(run));
+    player_ = std::make_unique<RunPlayer>(*engine_, std::move(run), checked);
     // The banner saying this is a replay: outside the run, so showing it changes no hash.
     if (GameObject* banner = engine_->scene().resolve("ReplayBanner")) {
         if (Panel* panel = banner->getComponent<Panel>()) panel->alpha = 1.0f;

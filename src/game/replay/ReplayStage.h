@@ -26,9 +26,9 @@ namespace rb {
 class ReplayStage {
 public:
     // Starts playing `run` back from its first frame. Throws RunError when this game cannot
-    // play it.
+    // play it. `checked`: whether its checkpoints are compared (RunPlayer.h).
     ReplayStage(const ComponentRegistry& registry, const std::filesystem::path& assetRoot,
-                GameConfig config, Run run);
+                GameConfig config, Run run, bool checked = true);
     ~ReplayStage();
     ReplayStage(const ReplayStage&) = delete;
     ReplayStage& operator=(const ReplayStage&) = delete;

@@ -23,20 +23,13 @@ void startRun(Engine& engine, const RunStart& start) {
     engine.loadSceneNow(start.scene);
 }
 
-namespace {
-
-const Run& playable(const Run& run, const Engine& engine) {
-    const std::string why = whyNotPlayable(run, engine);
-    if (!why.empty()) throw RunError("this run cannot be played back: " + why);
-    return run;
-}
-
-}  // namespace
-
-RunPlayer::RunPlayer(Engine& engine, Run run)
+RunPlayer::RunPlayer(Engine& engine, Run run, bool checked)
     : engine_(engine),
-      run_(std::move(playable(run, engine))),
-      reader_(run_.frames, run_.keys, run_.start) {
+      run_(std::move(run)),
+      reader_(run_.frames, run_.keys, run_.start),
+      checked_(checked) {
+    if (const std::string why = whyNotPlayable(run_, engine_); !why.empty())
+        throw RunError("this run cannot be played back: " + why);
     startRun(engine_, run_.start);
     hasNext_ = reader_.next(next_);
 }
@@ -56,6 +49,7 @@ bool RunPlayer::step() {
     ++played_;
     hasNext_ = reader_.next(next_);
 
+    if (!checked_) return !finished();
     while (nextCheckpoint_ < run_.checkpoints.size() &&
            run_.checkpoints[nextCheckpoint_].frame < played_) {
         ++nextCheckpoint_;

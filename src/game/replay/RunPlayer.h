@@ -17,8 +17,9 @@ class Engine;
 class RunPlayer {
 public:
     // Loads the run's scene into `engine`, which the playback then owns. Throws RunError when
-    // this game cannot play the run (RunFile.h: whyNotPlayable).
-    RunPlayer(Engine& engine, Run run);
+    // this game cannot play the run (RunFile.h: whyNotPlayable). Without `checked` the
+    // checkpoints are not compared: a tool that looks for what differs plays on.
+    RunPlayer(Engine& engine, Run run, bool checked = true);
 
     // Plays the next frame. False once the run is over or has gone astray.
     bool step();
@@ -42,6 +43,7 @@ private:
     std::size_t nextCheckpoint_ = 0;
     double secondsPlayed_ = 0.0;
     std::string divergence_;
+    bool checked_ = true;
 };
 
 // Puts the state a run starts from in place and loads its scene.

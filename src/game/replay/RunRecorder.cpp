@@ -1,6 +1,10 @@
 #include "replay/RunRecorder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameObject.h"
+#include "hud/LevelResult.h"
 #include "replay/StateHash.h"
 
 namespace rb {
@@ -72,7 +76,21 @@ Run RunRecorder::run() const {
         run.checkpoints.push_back(RunCheckpoint{run.frameCount, stateHash(engine_)});
     }
     run.track = track_.bytes();
+    run.result = levelResult(engine_);
     return run;
+}
+
+RunResult levelResult(Engine& engine) {
+    RunResult result;
+    const GameObject* shown = engine.find("LaveledSuccessResult");
+    const LevelResult* level = shown != nullptr ? shown->getComponent<LevelResult>() : nullptr;
+    if (level == nullptr || level->levelSeconds < 0.0f) return result;
+    result.won = true;
+    result.levelMs =
+        static_cast<int>(std::lround(static_cast<double>(level->levelSeconds) * 1000.0));
+    result.healthLeft =
+        std::clamp(static_cast<int>(std::lround(level->healthLeft / 10.0f * 100.0f)), 1, 100);
+    return result;
 }
 
 }  // namespace rb

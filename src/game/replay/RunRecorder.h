@@ -30,7 +30,8 @@ public:
 
     // Whether a scene's run is being recorded (one has been installed since the recorder came).
     bool recording() const { return frames_ != nullptr; }
-    // The run of the current scene so far, closed with a checkpoint of the state as it is now.
+    // The run of the current scene so far, closed with a checkpoint of the state as it is now,
+    // with the level's result as far as it has come.
     Run run() const;
     std::uint32_t frameCount() const { return frames_ ? frames_->frameCount() : 0; }
     // Game time since the current scene's run began.
@@ -54,6 +55,10 @@ private:
     std::uint64_t scenesInstalled_ = 0;
     std::optional<std::uint64_t> askedFrom_;
 };
+
+// How the level of the current scene has ended so far: won, in how long, with what health left
+// (hud/LevelResult.h); not won in a scene without a win.
+RunResult levelResult(Engine& engine);
 
 // The state a run would start from if a scene were installed now.
 RunStart currentRunStart(Engine& engine);

@@ -156,33 +156,19 @@ void Game::sceneChanged() {
 void Game::keepTheWin() {
     if (lastWin_ || engine_->timeScale() != 0.0f) return;
     if (!panelShown(*engine_, "LaveledSuccess") && !panelShown(*engine_, "EndOfGamePanel")) return;
-    const GameObject* resultObject = engine_->find("LaveledSuccessResult");
-    const LevelResult* result = resultObject ? resultObject->getComponent<LevelResult>() : nullptr;
-    if (result == nullptr || result->levelSeconds < 0.0f) return;
-
     Run run = recorder_->run();
-    run.result.won = true;
-    run.result.levelMs = static_cast<int>(std::lround(result->levelSeconds * 1000.0));
-    run.result.healthLeft =
-        std::clamp(static_cast<int>(std::lround(result->healthLeft / 10.0f * 100.0f)), 1, 100);
+    if (!run.result.won) return;
     lastWin_ = run;
 
     const int mode = run.mode();
     if (mode < 0 || mode >= kModeCount) return;
     const int slot = progressSlot(mode, engine_->sceneIndex());
-    const std::string timeKey = bestTimeKey(slot);
-    const int bestMs = settings_.getInt(timeKey, 0);
+    // The win has already gone into the best time (hud/LevelResult.h); the best run is the
+    // run of that time, the first of any runs that tie with it.
     const Run* kept = bestRuns_.find(slot);
-    // The best time is kept under the rules of the best times (never raised by a slower run);
-    // the best run is the run of that time, the first of any runs that tie with it.
-    const bool newBest = bestMs <= 0 || run.result.levelMs < bestMs;
-    const bool ofBestTime = run.result.levelMs == bestMs &&
+    const bool ofBestTime = run.result.levelMs == settings_.getInt(bestTimeKey(slot), 0) &&
                             (kept == nullptr || kept->result.levelMs > run.result.levelMs);
-    if (newBest) settings_.setInt(timeKey, run.result.levelMs);
-    const std::string healthKey = bestHealthKey(slot);
-    if (run.result.healthLeft > settings_.getInt(healthKey, 0))
-        settings_.setInt(healthKey, run.result.healthLeft);
-    if (!newBest && !ofBestTime) return;
+    if (!ofBestTime) return;
     std::string error;
     if (!bestRuns_.keep(slot, std::move(run), error)) {
         engineLog().warn("the best run could not be saved: " + error);
