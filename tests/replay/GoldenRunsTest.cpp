@@ -22,9 +22,8 @@ TEST_P(GoldenRuns, PlayBackToTheSameStateAtEveryPoint) {
     const GoldenRun golden = test::readGolden(GetParam());
     ASSERT_TRUE(golden.run.result.won) << "a golden run is a win";
     RunnerFixture run;
-    nlohmann::json command{{"do", "replay"},
-                           {"run", runToJson(golden.run)},
-                           {"hashes", golden.points}};
+    nlohmann::json command{
+        {"do", "replay"}, {"run", runToJson(golden.run)}, {"hashes", golden.points}};
     const nlohmann::json answer = run.answer(command.dump());
     ASSERT_TRUE(answer["ok"].get<bool>())
         << answer["error"].get<std::string>() << "\n(riverbite_golden_runs " << GetParam()

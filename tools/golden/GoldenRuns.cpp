@@ -249,8 +249,8 @@ int main(int argc, char** argv) {
     engineLog().setEcho(false, false);
     int differing = 0;
     for (const int level : levels) {
+        std::vector<std::string> lines;
         try {
-            std::vector<std::string> lines;
             if (std::filesystem::exists(test::goldenFile(level))) {
                 const GoldenRun golden = test::readGolden(level);
                 test::RunnerFixture run;
@@ -258,20 +258,22 @@ int main(int argc, char** argv) {
             } else {
                 lines = {"has no golden run yet"};
             }
-            std::cout << "level " << level << ": " << (lines.empty() ? "as golden" : "DIFFERS")
-                      << "\n";
-            for (const std::string& line : lines) std::cout << "  " << line << "\n";
-            differing += lines.empty() ? 0 : 1;
-            if (rewrite) {
-                const GoldenRun golden = recordAfresh(level);
-                test::writeGolden(golden);
-                std::cout << "  written: " << golden.run.frameCount << " frames, won in "
-                          << golden.run.result.levelMs << " ms ("
-                          << test::goldenFile(level).string() << ")\n";
-            }
         } catch (const std::exception& e) {
-            std::cout << "level " << level << ": " << e.what() << "\n";
-            ++differing;
+            lines = {std::string("cannot be read: ") + e.what()};
+        }
+        std::cout << "level " << level << ": " << (lines.empty() ? "as golden" : "DIFFERS") << "\n";
+        for (const std::string& line : lines) std::cout << "  " << line << "\n";
+        differing += lines.empty() ? 0 : 1;
+        if (!rewrite) continue;
+        try {
+            const GoldenRun golden = recordAfresh(level);
+            test::writeGolden(golden);
+            std::cout << "  written: " << golden.run.frameCount << " frames, won in "
+                      << golden.run.result.levelMs << " ms (" << test::goldenFile(level).string()
+                      << ")\n";
+        } catch (const std::exception& e) {
+            std::cout << "  not written: " << e.what() << "\n";
+            return 1;
         }
     }
     return !rewrite && differing > 0 ? 1 : 0;

@@ -241,8 +241,20 @@ void readHead(const Json& json, Run& run) {
         static_cast<int>(whole(member(result, "healthLeft"), "healthLeft", -1, 100));
 }
 
-// The packed parts must unpack whole.
-void checkPacked(const Run& run) {
+// A digest of the packed parts, kept beside them: a byte changed on the disk that would still
+// unpack is caught here.
+std::string packedCheck(const Run& run) {
+    StateDigest digest;
+    digest.add(
+        std::string_view(reinterpret_cast<const char*>(run.frames.data()), run.frames.size()));
+    digest.add(std::string_view(reinterpret_cast<const char*>(run.track.data()), run.track.size()));
+    return digestText(digest.value());
+}
+
+// The packed parts must match their check and unpack whole.
+void checkPacked(const Run& run, const Json& json) {
+    if (text(member(json, "check"), "check") != packedCheck(run))
+        throw RunError("it is damaged: its frames do not match their check");
     try {
         RunFrameReader frames(run.frames, run.keys, run.start);
         RunFrame frame;
@@ -267,6 +279,7 @@ Json runToJson(const Run& run) {
     Json json = headJson(run);
     json["frames"] = base64(run.frames);
     json["track"] = base64(run.track);
+    json["check"] = packedCheck(run);
     return json;
 }
 
@@ -275,7 +288,7 @@ Run runFromJson(const Json& json) {
     readHead(json, run);
     run.frames = fromBase64(text(member(json, "frames"), "frames"), "its \"frames\"");
     run.track = fromBase64(text(member(json, "track"), "track"), "its \"track\"");
-    checkPacked(run);
+    checkPacked(run, json);
     return run;
 }
 
@@ -283,6 +296,7 @@ std::vector<std::uint8_t> runFileBytes(const Run& run) {
     Json head = headJson(run);
     head["framesBytes"] = run.frames.size();
     head["trackBytes"] = run.track.size();
+    head["check"] = packedCheck(run);
     const std::string text = kFileHead + head.dump() + "\n";
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     bytes.insert(bytes.end(), run.frames.begin(), run.frames.end());
@@ -315,7 +329,7 @@ Run runFromFileBytes(const std::vector<std::uint8_t>& bytes) {
     run.frames.assign(bytes.begin() + static_cast<long>(bodyAt),
                       bytes.begin() + static_cast<long>(bodyAt + framesBytes));
     run.track.assign(bytes.begin() + static_cast<long>(bodyAt + framesBytes), bytes.end());
-    checkPacked(run);
+    checkPacked(run, json);
     return run;
 }
 

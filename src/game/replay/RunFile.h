@@ -1,8 +1,10 @@
 // A run as JSON (the runner's record and replay commands, the golden runs under tests/) and as
 // a file (the best runs the game keeps): the file is the line "riverbite run", a line of JSON
 // with everything but the packed frames and track, and then those bytes, so `head -2` shows what
-// a file holds. Reading checks everything: a file that is damaged, of another format or not a
-// run at all is refused with one RunError saying which, and nothing is half read.
+// a file holds. Both forms keep a digest of the packed bytes ("check"), so a byte changed on
+// the disk is caught even where it would still unpack. Reading checks everything: a file that is
+// damaged, of another format or not a run at all is refused with one RunError saying which, and
+// nothing is half read.
 #pragma once
 
 #include <cstdint>

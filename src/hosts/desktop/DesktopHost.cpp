@@ -24,6 +24,7 @@
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
+#include "replay/RunFile.h"
 #include "riverbite/Game.h"
 
 namespace rb {
@@ -305,6 +306,20 @@ int runDesktop(const DesktopOptions& options) {
         game.start();
         Engine& engine = game.engine();
         if (options.scene != 0) engine.loadSceneNow(options.scene);
+        if (!options.replayFile.empty()) {
+            std::string error;
+            try {
+                if (!game.watch(readRun(options.replayFile), error, true)) {
+                    error = options.replayFile + " cannot be played back: " + error;
+                }
+            } catch (const RunError& e) {
+                error = e.what();
+            }
+            if (!error.empty()) {
+                std::fprintf(stderr, "riverbite: %s\n", error.c_str());
+                return 1;
+            }
+        }
 
         OpenAlDevice device;
         SoundSystem sound(&device, game.sounds());
