@@ -3,12 +3,15 @@
 // a millisecond allow and the long forms anything else needs; damaged bytes are refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "core/SameMath.h"
 #include "replay/Run.h"
 #include "replay/RunFrames.h"
+#include "replay/RunTrack.h"
 
 namespace rb {
 namespace {
@@ -115,9 +118,10 @@ TEST(RunFrames, GiveBackEveryFramesInputExactly) {
     EXPECT_FALSE(reader.next(frame)) << "no more frames than were written";
 }
 
-TEST(RunFrames, AFrameOfAThumbOnTheStickTakesAFewBytes) {
+TEST(RunFrames, TenMinutesOfAThumbOnTheStickFitARunOfAtMost200KB) {
     // Ten minutes at 60 frames a second, the thumb moving on every one, as the hosts hand the
-    // game its steps and touches; the frames must leave room for the rest of a 200 KB run.
+    // game its steps and touches, and the crocodile's way meanwhile: with the run's head (the
+    // settings store, a couple of kilobytes) all of it within 200 KB.
     RunStart start;
     Input input;
     RunFrameWriter writer(start);
@@ -135,7 +139,16 @@ TEST(RunFrames, AFrameOfAThumbOnTheStickTakesAFewBytes) {
         input.beginFrame();
     }
     writer.flush();
-    EXPECT_LT(writer.bytes().size(), 150u * 1024u) << writer.bytes().size() << " bytes";
+    RunTrackWriter track;
+    for (int point = 0; point * kTrackStepSeconds < 600.0f; ++point) {
+        const float t = static_cast<float>(point) * kTrackStepSeconds;
+        // At nitro speed, turning all the while.
+        track.add(t, Vec3(60.0f * same::sin(t * 0.25f), 0.3f, 60.0f * same::cos(t * 0.25f)),
+                  std::fmod(t * 40.0f, 360.0f));
+    }
+    const std::size_t bytes = writer.bytes().size() + track.bytes().size();
+    EXPECT_LT(bytes, 190u * 1024u)
+        << writer.bytes().size() << " bytes of frames and " << track.bytes().size() << " of track";
 }
 
 TEST(RunFrames, DamagedBytesAreRefused) {
