@@ -1,7 +1,7 @@
 // One quiet game shared by the benchmarks: the real assets, settings in memory, no log echo.
 #pragma once
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "riverbite/Game.h"
 
 namespace rb::bench {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "BenchGame.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "base/Log.h"
 #include "riverbite/Game.h"
+#include "scene/Scene.h"
 
 namespace {
 

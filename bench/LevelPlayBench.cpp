@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "BenchGame.h"
-#include "core/Input.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "ui/Input.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "base/Log.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "riverbite/Game.h"
+#include "scene/Scene.h"
 
 namespace {
 

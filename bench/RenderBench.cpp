@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "BenchGame.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "base/Log.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
+#include "scene/Scene.h"
 #include "shot/OffscreenGl.h"
 #include "view/Camera.h"
 

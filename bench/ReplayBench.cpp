@@ -15,13 +15,13 @@
 #include <sstream>
 
 #include "BenchGame.h"
-#include "core/Input.h"
 #include "render/Renderer.h"
 #include "replay/ReplayStage.h"
 #include "replay/RunFile.h"
 #include "replay/RunFrames.h"
 #include "replay/StateHash.h"
 #include "riverbite/Game.h"
+#include "ui/Input.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <system_error>
 
+#include "base/Log.h"
 #include "content/Content.h"
-#include "core/Assets.h"
-#include "core/Log.h"
-#include "render/Font.h"
-#include "render/TextureLibrary.h"
+#include "graphics/Font.h"
+#include "graphics/TextureLibrary.h"
 #include "riverbite/Game.h"
+#include "scene/Assets.h"
 
 namespace {
 

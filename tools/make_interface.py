@@ -11,8 +11,9 @@ pixel is half a CSS pixel, so buttons stay thumb-sized (48 CSS px) and text legi
 The game loads the JSON files, not this script; run it again after changing the layout here.
 
 The menu holds the ten panels the menu controller switches between, the coming-soon notice of
-the thirteenth level, the privacy dialog the main menu opens, the menu crocodile and the camera
-that swings round it. Progress is shown with lock covers: the cover over level j + 1 of a mode
+the thirteenth level, the privacy dialog the main menu opens, the Settings panel, the menu
+crocodile and the camera that swings round it. The level interface has the same Settings panel,
+opened from its pause panel; its rows are the table SETTING_ROWS. Progress is shown with lock covers: the cover over level j + 1 of a mode
 is the one its level j hides once won (the cover over the level 13 button goes with level 12),
 and the cover over a mode's button is the one the last level of the mode before it hides. A
 covered mode button shows its locked variant, which only previews the skin; the red mode's
@@ -51,6 +52,21 @@ MENU = "MenuController"
 # Smallest button side and text line height, in reference pixels.
 MIN_BUTTON = 100
 MIN_TEXT = 24
+
+# The Settings panel, one row per setting: the settings key, the row's caption, the captions of
+# the key's values 0, 1, ... and a line under the caption, or None. Value 0 must be the game as
+# it plays without the setting: a key the player never changed is absent and reads 0. A tap on
+# a row steps its key to the next value, wrapping round. One line here adds a row to the menu's
+# Settings and the pause panel's alike, laid out for both holds.
+SETTING_ROWS = [
+    ("MusicOff", "Music", ["On", "Off"], None),
+    ("EffectsOff", "Sound effects", ["On", "Off"], None),
+    ("VibrationOff", "Vibration", ["On", "Off"], None),
+    ("LeftHanded", "Left-handed", ["Off", "On"], "Stick right, Nitro left"),
+    ("ReduceShake", "Reduce camera shake", ["Off", "On"], None),
+    ("SteeringMode", "Steering", ["Turn", "Point"], "Point: swim where you push"),
+    ("GhostOff", "Ghost of your best", ["On", "Off"], None),
+]
 
 
 def darker(colour):
@@ -157,9 +173,70 @@ def back_button(name, method, extra_calls=()):
                   [menu_call(method)] + list(extra_calls), CALM, keys=BACK_KEYS)
 
 
+# The Settings panel: a card of rows over whatever opened it, its backdrop keeping taps from what
+# lies under it; Back (or Escape, or a gamepad's East) closes it. Sideways the rows stand in two
+# columns, upright in one.
+SETTING_ROW = (520, MIN_BUTTON)
+SETTING_UPRIGHT_ROW = (620, MIN_BUTTON)
+SETTING_ROW_STEP = 112
+SETTING_FIRST_ROW = 140  # the first row's middle, below the card's top edge
+
+
+def setting_row(key, caption, choices, line, place, upright):
+    assert choices, f"{key}: a setting row needs the captions of its values"
+    name = key + "Setting"
+
+    def across(y, height):
+        # From the row's left edge to the value's column, at `y` from the row's middle.
+        return {"type": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
+                "offsetMin": [24, y - height / 2], "offsetMax": [-140, y + height / 2]}
+
+    children = [label(name + "Caption", caption, across(16 if line else 0, 40), 30, horizontalAlign="Left"),
+                label(name + "Value", choices[0], pinned((1, 0.5), (120, 60), (-80, 0)), 34, GOLD,
+                      horizontalAlign="Right")]
+    if line:
+        children.insert(1, label(name + "Line", line, across(-22, 30), 24, horizontalAlign="Left"))
+    row = button(name, "", pinned(*place, upright=upright), [call(name, "SettingSwitch", "Next")], CALM)
+    # The row's own labels stand in for the button's caption.
+    row["children"] = children
+    row["components"].append({"type": "SettingSwitch", "key": key, "choices": choices, "ValueLabel": name + "Value"})
+    return row
+
+
+def settings_panel(backdrop):
+    count = len(SETTING_ROWS)
+    per_column = (count + 1) // 2
+    size = (2 * SETTING_ROW[0] + 90, SETTING_FIRST_ROW - 56 + SETTING_ROW_STEP * per_column + 140)
+    upright_size = (SETTING_UPRIGHT_ROW[0] + 60, SETTING_FIRST_ROW - 46 + SETTING_ROW_STEP * count + 160)
+    assert size[1] <= 720 and upright_size[1] <= 1280, \
+        f"{count} setting rows do not fit the reference screens: a third column is needed"
+    card = [label("SettingsHeading", "Settings", pinned((0.5, 1), (600, 70), (0, -48), ((0.5, 1), (600, 80), (0, -55))),
+                  52, GOLD)]
+    for i, (key, caption, choices, line) in enumerate(SETTING_ROWS):
+        column, row = divmod(i, per_column)
+        x = (-1 if column == 0 else 1) * (SETTING_ROW[0] / 2 + 15)
+        place = ((0.5, 1), SETTING_ROW, (x, -SETTING_FIRST_ROW - SETTING_ROW_STEP * row))
+        upright = ((0.5, 1), SETTING_UPRIGHT_ROW, (0, -SETTING_FIRST_ROW - 10 - SETTING_ROW_STEP * i))
+        card.append(setting_row(key, caption, choices, line, place, upright))
+    card.append(button("SettingsBackButton", "Back",
+                       pinned((0.5, 0), (260, MIN_BUTTON), (0, 75), ((0.5, 0), (320, 110), (0, 85))),
+                       [call("SettingsPanel", "PanelToggle", "Hide")], GO, 36, keys=BACK_KEYS))
+    return panel("SettingsPanel", 0, [
+        sprite("SettingsCard", pinned((0.5, 0.5), size, upright=((0.5, 0.5), upright_size)), CARD, children=card)],
+        backdrop=backdrop, extra=[{"type": "PanelToggle"}])
+
+
+def open_settings():
+    return call("SettingsPanel", "PanelToggle", "Show")
+
+
 # The menu scene.
 def level_cover_name(mode, level):
     return f"{MODES[mode]}Level{level}Cover"
+
+
+def level_record_name(mode, level):
+    return f"{MODES[mode]}Level{level}Record"
 
 
 def mode_cover_name(mode):
@@ -173,15 +250,21 @@ def main_menu_panel():
               ("FollowButton", "Follow Us", menu_call("Facebook")),
               ("PrivacyButton", "Privacy", call(MENU, "gdprdialog", "SHOWDIALOGE"))]
     # Sideways: the title on top, Play in the middle, the other games in a row under it and the
-    # four small buttons along the bottom. Upright: the same from top to bottom, the rows
-    # broken in two.
+    # four small buttons along the bottom; Settings in the top right corner and, on the desktop,
+    # Quit in the top left. Upright: the same from top to bottom, the rows broken in two, the
+    # title lowered under the two corner buttons.
     children = [
-        label("MainMenuTitle", "Riverbite", pinned((0.5, 1), (1100, 110), (0, -85), ((0.5, 1), (680, 120), (0, -120))),
+        label("MainMenuTitle", "Riverbite", pinned((0.5, 1), (700, 110), (0, -85), ((0.5, 1), (680, 120), (0, -205))),
               96, GOLD),
         label("MainMenuSubtitle", "Hunt the river. Feed the crocodile.",
-              pinned((0.5, 1), (900, 50), (0, -170), ((0.5, 1), (680, 90), (0, -225))), 32),
+              pinned((0.5, 1), (900, 50), (0, -170), ((0.5, 1), (680, 90), (0, -305))), 32),
         button("PlayButton", "Play", pinned((0.5, 0), (360, 110), (0, 345), ((0.5, 0), (420, 130), (0, 660))),
                [menu_call("Play")], GO, 56),
+        button("SettingsButton", "Settings", pinned((1, 1), (190, MIN_BUTTON), (-115, -65)), [open_settings()],
+               CALM, 30),
+        # Shown only where the program can close itself (the desktop); Escape asks the same.
+        button("QuitButton", "Quit", pinned((0, 1), (150, MIN_BUTTON), (95, -65)),
+               [call("QuitPanel", "PanelToggle", "Show")], WARN, 30, keys=BACK_KEYS),
     ]
     for i, (name, caption, on_click) in enumerate(bottom):
         row, col = divmod(i, 2)
@@ -245,14 +328,23 @@ def level_button_pos(level):
 
 
 def level_button_upright_pos(level):
-    """Upright: three to a row, level 13 alone in the middle of the fifth."""
+    """Upright: three to a row, level 13 alone in the middle of the fifth; the tiles larger than
+    sideways, where the screen has room for them, so the best runs under the numbers read."""
     row, col = divmod(level - 1, 3)
     per_row = 3 if row < 4 else 1
-    return (-200 + 200 * col + (3 - per_row) * 100, 300 - 150 * row)
+    return (-225 + 225 * col + (3 - per_row) * 112.5, 330 - 165 * row)
 
 
-def level_rect(level, size):
-    return pinned((0.5, 0.5), size, level_button_pos(level), ((0.5, 0.5), size, level_button_upright_pos(level)))
+LEVEL_TILE = (170, 120)
+LEVEL_UPRIGHT_TILE = (205, 145)
+LEVEL_COVER_MARGIN = 6  # a cover stands this far out round its tile
+
+
+def level_rect(level, cover=False):
+    grow = 2 * LEVEL_COVER_MARGIN if cover else 0
+    size = (LEVEL_TILE[0] + grow, LEVEL_TILE[1] + grow)
+    upright = (LEVEL_UPRIGHT_TILE[0] + grow, LEVEL_UPRIGHT_TILE[1] + grow)
+    return pinned((0.5, 0.5), size, level_button_pos(level), ((0.5, 0.5), upright, level_button_upright_pos(level)))
 
 
 def level_panel(mode):
@@ -260,17 +352,22 @@ def level_panel(mode):
     children = [title(f"{name}LevelsTitle", f"{name} Crocodile: Choose a Level", colour=GOLD)]
     buttons = []
     for level in range(1, 13):
-        buttons.append(button(f"{name}Level{level}Button", str(level),
-                              level_rect(level, (170, 120)),
-                              [menu_call(f"BrownLevel{level}")], SKIN_COLOURS[mode], 56))
-    buttons.append(button(f"{name}Level13Button", "13", level_rect(13, (170, 120)),
+        tile = button(f"{name}Level{level}Button", str(level), level_rect(level),
+                      [menu_call(f"BrownLevel{level}")], SKIN_COLOURS[mode], 52)
+        # The number on top, the best run under it once the level is won (LevelRecords).
+        tile["children"] = [label(f"{name}Level{level}ButtonCaption", str(level),
+                                  pinned((0.5, 1), (160, 70), (0, -42), ((0.5, 1), (190, 76), (0, -50))), 52),
+                            label(level_record_name(mode, level), "",
+                                  pinned((0.5, 0), (164, 38), (0, 24), ((0.5, 0), (195, 40), (0, 30))), 30, GOLD)]
+        buttons.append(tile)
+    buttons.append(button(f"{name}Level13Button", "13", level_rect(13),
                           [menu_call("Level13Button"), call("CommingSoonPanel", "PanelToggle", "Show")],
                           SKIN_COLOURS[mode], 56))
     # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open.
     covers = []
     for level in range(2, 14):
         covers.append(sprite(level_cover_name(mode, level),
-                             level_rect(level, (176, 126)), COVER,
+                             level_rect(level, cover=True), COVER,
                              children=[label(f"{name}Level{level}CoverCaption", f"{level}\nLocked",
                                              stretched(6), 30, "#9a9a9a")]))
     children += buttons + covers
@@ -358,6 +455,16 @@ def privacy_dialog():
     return dialog
 
 
+def quit_notice():
+    # Not one of the ten menu panels: the main menu's Quit button (and Escape there) shows it.
+    return panel("QuitPanel", 0, [notice_card(
+        "Quit", "Leave the River?",
+        "Your progress and settings are kept. Quit the game?",
+        [("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN),
+         ("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS)])],
+        backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
+
+
 def menu_scene():
     levels = [level_cover_name(mode, level + 1) for mode in range(5) for level in range(1, 13)]
     levels13 = [mode_cover_name(mode) for mode in range(5)]
@@ -366,7 +473,10 @@ def menu_scene():
          "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],
          "levels": levels, "levels13": levels13},
         {"type": "CONSENTCALL"},
-        {"type": "gdprdialog", "gdprscence": "PrivacyDialog"}]}
+        {"type": "gdprdialog", "gdprscence": "PrivacyDialog"},
+        {"type": "QuitControls", "QuitButton": "QuitButton"},
+        {"type": "LevelRecords", "Records": [level_record_name(mode, level) for mode in range(5)
+                                             for level in range(1, 13)]}]}
     crocodile = {"name": "MenuCrocodile", "position": [0, 0, 0], "rotation": [0, 150, 0],
                  "components": [{"type": "MeshRenderer", "mesh": "crocodile", "material": "CrocodileSkin"}]}
     camera = {"name": "MenuCamera", "tag": "MainCamera", "position": [4.5, 2.6, 4.5],
@@ -375,7 +485,8 @@ def menu_scene():
                              {"type": "AudioSource", "clip": "music", "volume": 0.6}]}
     objects = [controller, camera, crocodile, main_menu_panel(), modes_panel()]
     objects += [level_panel(mode) for mode in range(5)]
-    objects += [loading_panel(), rejection_panel(), consent_panel(), coming_soon_notice(), privacy_dialog()]
+    objects += [loading_panel(), rejection_panel(), consent_panel(), coming_soon_notice(), privacy_dialog(),
+                settings_panel(BACKDROP), quit_notice()]
     return {"about": "The menu scene. Written by tools/make_interface.py.", "objects": objects}
 
 
@@ -413,6 +524,11 @@ def hud_panel():
         extra=[{"type": "SoundButtons", "MuteButton": "SoundOffButton", "SoundButton": "SoundOnButton"}])
 
 
+# What a left-handed layout mirrors (HandedLayout): the play panel's controls and the hint.
+MIRRORED_FOR_LEFT_HAND = ["Joystick", "NitroButton", "PauseButton", "SoundOffButton", "SoundOnButton",
+                          "CatchCounter", "HealthBarFrame", "HintCloud"]
+
+
 def prey_pointer():
     # Placed by the PreyPointer every frame, at the screen's edge or over a far prey; the
     # positions written here are only where they start.
@@ -446,20 +562,37 @@ def catch_feedback():
 # where the column was. Each place is from the card's lower edge, sideways and upright.
 OUTCOME_BUTTON = (220, MIN_BUTTON)
 OUTCOME_UPRIGHT_BUTTON = (210, MIN_BUTTON)
-OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 510))),
-                  (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 510))),
-                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 510))),
-                  # The fourth, Watch Replay: under Main Menu sideways; upright between the heading
-                  # and the one line of text, where no earlier button was either.
-                  (((0.5, 0), OUTCOME_BUTTON, (-290, 150)), ((0.5, 0), (320, MIN_BUTTON), (0, 745)))]
+OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 550))),
+                  (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 550))),
+                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 550))),
+                  # The fourth, Watch Replay: under Main Menu sideways; upright over the row, on a
+                  # card tall enough to leave the card's text and result above it.
+                  (((0.5, 0), OUTCOME_BUTTON, (-290, 150)), ((0.5, 0), (320, MIN_BUTTON), (0, 666)))]
 OUTCOME_CARD = (880, 620)
-OUTCOME_UPRIGHT_CARD = (680, 960)
+OUTCOME_UPRIGHT_CARD = (680, 1100)
 OUTCOME_INPUT_DELAY = 0.4
 
 
 def outcome_panel(name, heading, text, heading_colour, buttons, outcome=True):
     if not outcome:
         return panel(name, 0, [notice_card(name, heading, text, buttons, heading_colour)], backdrop=DIM)
+    return outcome_card_panel(name, heading, text, heading_colour, buttons)
+
+
+def pause_panel():
+    paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
+        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO, PAUSE_KEYS + ["PadEast"]),
+        ("PausedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
+        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)], outcome=False)
+    # Settings in the card's top left corner, away from everything the play panel had there and
+    # from the outcome panels' buttons, which all stand lower.
+    paused["children"][0]["children"].append(
+        button("PausedSettingsButton", "Settings", pinned((0, 1), (190, MIN_BUTTON), (120, -65)), [open_settings()],
+               CALM, 30))
+    return paused
+
+
+def outcome_card_panel(name, heading, text, heading_colour, buttons):
     card = notice_card(name, heading, text, buttons, heading_colour,
                        (OUTCOME_PLACES, OUTCOME_CARD, OUTCOME_UPRIGHT_CARD))
     return panel(name, 0, [card], backdrop=DIM, input_delay=OUTCOME_INPUT_DELAY)
@@ -516,10 +649,7 @@ def level_interface():
         label("LevelCommingSoonLabel", "More levels are coming soon!",
               pinned((0.5, 0.5), (900, 100), upright=((0.5, 0.5), (680, 150))), 56, GOLD)],
         backdrop=DIM)
-    paused = outcome_panel("PausedPanel", "Paused", "The river waits for you.", GOLD, [
-        ("PausedResumeButton", "Resume", [gameplay("ResumeButton")], GO, PAUSE_KEYS + ["PadEast"]),
-        ("PausedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM),
-        ("PausedRestartButton", "Restart", [gameplay("RestartButton")], WARN)], outcome=False)
+    paused = pause_panel()
     failed = outcome_panel("LaveledFailed", "Level Failed", "Your crocodile went hungry.", "#ff8a7a", [
         ("FailedRestartButton", "Restart", [gameplay("RestartButton")], GO),
         ("FailedMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS)])
@@ -533,8 +663,13 @@ def level_interface():
     # The time the level took and the health left, under the card's text.
     result = label("LaveledSuccessResult", "",
                    pinned((0.5, 1), (780, 44), (0, -260), ((0.5, 1), (640, 44), (0, -360))), 30, GOLD)
-    result["components"].append({"type": "LevelResult", "ResultLabel": "LaveledSuccessResult"})
+    result["components"].append({"type": "LevelResult", "ResultLabel": "LaveledSuccessResult",
+                                 "NewBestLabel": "LaveledSuccessNewBest"})
     success["children"][0]["children"].append(result)
+    # Under the heading, when the win betters the best time or health of the mode and level.
+    success["children"][0]["children"].append(
+        label("LaveledSuccessNewBest", "", pinned((0.5, 1), (600, 44), (0, -128), ((0.5, 1), (600, 44), (0, -200))), 34,
+              GOLD))
     # The stick is as big as a thumb on every screen: sized and placed in CSS pixels.
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,
@@ -548,10 +683,15 @@ def level_interface():
          "CrocodileMainCamera": "MainCamera", "TouchJoyStick": "Joystick", "Die": "Die",
          "Crocodile": "Crocodile", "playerBloodbar": "HealthBar", "EnemyesLabel": "EnemyesLabel",
          "HintLabel": "HintLabel"},
-        {"type": "AudioSource", "clip": "music"}],
+        {"type": "AudioSource", "clip": "music"},
+        # A left-handed player has the play interface as in a mirror: the stick on the right and
+        # Nitro on the left, and the counter and the buttons' column swapped with them, so no
+        # button comes into the stick's reach.
+        {"type": "HandedLayout", "Swapped": MIRRORED_FOR_LEFT_HAND}],
         # Drawn in this order: the play panel, the hint over it, the notices and the pause and
-        # outcome panels over everything, and the joystick on top.
-        "children": [hud_panel(), hint, coming_soon, paused, failed, success, replay_banner(), joystick]}
+        # outcome panels over everything, the Settings the pause panel opens over them, and the
+        # joystick on top.
+        "children": [hud_panel(), hint, coming_soon, paused, failed, success, replay_banner(), settings_panel(DIM), joystick]}
     return {"about": "The level interface: play panel, hint, pause and outcome panels, joystick. "
                      "Written by tools/make_interface.py.", "object": root}
 

@@ -4,7 +4,7 @@
     web_package.py assets SOURCE_ASSETS STAGED_ASSETS
         Copies the asset folder the page preloads, without what only the desktop's tests read
         (assets/scenes/test), with the interface font cut down to the characters the game draws
-        (src/engine/render/FontCharacters.h): 12 KB instead of 709 KB, and with the JSON files
+        (src/engine/graphics/FontCharacters.h): 12 KB instead of 709 KB, and with the JSON files
         written without indentation. The build then bakes the font's atlas beside it
         (tools/bake_font).
 
@@ -43,7 +43,7 @@ CACHED = ["./", "index.html", "riverbite.js", "riverbite.wasm", "riverbite.data"
 
 
 def font_characters():
-    header = (ROOT / "src" / "engine" / "render" / "FontCharacters.h").read_text()
+    header = (ROOT / "src" / "engine" / "graphics" / "FontCharacters.h").read_text()
     first = int(re.search(r"kFontFirstAscii = (0x[0-9A-Fa-f]+)", header).group(1), 16)
     last = int(re.search(r"kFontLastAscii = (0x[0-9A-Fa-f]+)", header).group(1), 16)
     signs = re.search(r"kFontSigns\[\] = \{([^}]*)\}", header).group(1)

@@ -9,8 +9,9 @@
 #include <iostream>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/DesktopLinks.h"
 #include "replay/RunFile.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
@@ -33,7 +34,8 @@ int simulate(const char* file) {
     // The answers are the only thing on standard output; game lines are read with "state".
     rb::engineLog().setEcho(false, true);
     try {
-        rb::Game game;
+        rb::DesktopLinks systemOpener;
+        rb::Game game(rb::GameSetup{.platformLinks = &systemOpener});
         game.start();
         rb::Runner runner(game);
         if (file == nullptr) return runner.run(std::cin, std::cout);

@@ -80,6 +80,7 @@ protected:
             for (int i = 0; i < frames; ++i) {
                 beforeEachFrame(i);
                 game.game->engine().runFrame(1.0f / 60.0f);
+                sound.setMix(game.game->soundMix());
                 sound.follow(game.game->engine().scene());
                 next += frame;
                 std::this_thread::sleep_until(next);
@@ -106,6 +107,20 @@ TEST_F(OpenAlRecording, ALevelIsHeardAndPausingItSilencesIt) {
 
     game.callGamePlay("ResumeButton");
     EXPECT_GT(recordLevel(1.2, [](int) {}), 0.02) << "resuming brings the music back";
+}
+
+// The player's Music setting reaches the menu's music, which has no mute of its own, and stands
+// over a level's sound buttons: off, an unmuted scene whose only sound is its music is silent;
+// on again, it is heard.
+TEST_F(OpenAlRecording, TheMusicSettingSilencesTheMenuAndALevelThatIsNotMuted) {
+    game(R"({"do":"load","scene":0})");
+    game(R"({"do":"setpref","key":"MusicOff","value":1})");
+    EXPECT_LT(recordLevel(1.2, [](int) {}), kSilence) << "music off must be silence in the menu";
+    game(R"({"do":"load","scene":1})");
+    game(R"({"do":"setpref","key":"MusicOff","value":1})");
+    EXPECT_LT(recordLevel(1.2, [](int) {}), kSilence) << "music off must be silence";
+    game(R"({"do":"setpref","key":"MusicOff","value":0})");
+    EXPECT_GT(recordLevel(1.2, [](int) {}), 0.02) << "music on again must be heard";
 }
 
 TEST_F(OpenAlRecording, TheBiteIsHeardOverAPausedLevel) {

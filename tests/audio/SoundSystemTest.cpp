@@ -10,8 +10,8 @@
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
 #include "audio/SoundSystem.h"
+#include "base/Log.h"
 #include "content/Sounds.h"
-#include "core/Log.h"
 #include "support/EngineFixture.h"
 #include "ui/Button.h"
 
@@ -106,6 +106,52 @@ protected:
     RecordingDevice device;
     SoundSystem sound{&device, content::gameSounds()};
 };
+
+// The player's mix stands over each source's own mute: music off silences the music whatever
+// the scene's mute says, effects off the rest and the one-shots; on again, each is heard where
+// it was, at its own volume or its own silence.
+TEST_F(SoundSystemTest, ThePlayersMixSilencesMusicAndEffectsApartOverTheScenesMute) {
+    struct Case {
+        SoundMix mix;
+        float music, crying;
+        int clicks;
+    };
+    const Case cases[] = {
+        {{true, true}, 1.0f, 1.0f, 1},
+        {{false, true}, 0.0f, 1.0f, 1},
+        {{true, false}, 1.0f, 0.0f, 0},
+        {{false, false}, 0.0f, 0.0f, 0},
+    };
+    Button& button = *scene->resolve("PauseButton")->getComponent<Button>();
+    frame();
+    const VoiceId music = sound.voiceOf(source("InterfaceCamera"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "music " << c.mix.music << ", effects " << c.mix.effects);
+        const int clicksBefore = device.started("click");
+        sound.setMix(c.mix);
+        button.setPressed(true);
+        frame();
+        button.setPressed(false);
+        frame();
+        EXPECT_FLOAT_EQ(voiceOf("InterfaceCamera").gain, c.music);
+        EXPECT_FLOAT_EQ(voiceOf("SoundOBJCrying").gain, c.crying);
+        EXPECT_EQ(device.started("click") - clicksBefore, c.clicks);
+        EXPECT_EQ(sound.voiceOf(source("InterfaceCamera")), music) << "plays on, unheard";
+    }
+    // The scene's own mute still holds with the music let through.
+    sound.setMix({true, true});
+    source("InterfaceCamera").mute = true;
+    frame();
+    EXPECT_EQ(voiceOf("InterfaceCamera").gain, 0.0f);
+    // A voice started while its kind is off starts silent.
+    sound.setMix({true, false});
+    scene->resolve("SoundOBJCrying")->setActive(false);
+    frame();
+    scene->resolve("SoundOBJCrying")->setActive(true);
+    frame();
+    EXPECT_EQ(voiceOf("SoundOBJCrying").gain, 0.0f);
+}
 
 TEST_F(SoundSystemTest, ShownSourcesLoopTheirClipsFromTheFirstFrame) {
     frame();

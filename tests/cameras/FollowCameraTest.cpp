@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Math.h"
+#include "base/Math.h"
 #include "support/RunnerFixture.h"
 
 namespace rb {

@@ -9,9 +9,9 @@
 
 #include "content/Content.h"
 #include "content/Models.h"
-#include "core/Assets.h"
-#include "render/ModelLibrary.h"
-#include "render/TextureLibrary.h"
+#include "graphics/ModelLibrary.h"
+#include "graphics/TextureLibrary.h"
+#include "scene/Assets.h"
 
 namespace rb {
 namespace {

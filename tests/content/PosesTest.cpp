@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "anim/Pose.h"
 #include "content/Content.h"
 #include "content/Models.h"
-#include "render/ModelLibrary.h"
-#include "render/Pose.h"
+#include "graphics/ModelLibrary.h"
 
 namespace rb {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Math.h"
+#include "base/Math.h"
 #include "support/RunnerFixture.h"
 
 namespace rb::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "hub/Engine.h"
 #include "support/EngineOnlyFixture.h"
 
 namespace rb {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/Assets.h"
-#include "render/Font.h"
+#include "graphics/Font.h"
+#include "scene/Assets.h"
 #include "support/EngineOnlyFixture.h"
 
 namespace rb {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/StepFailure.h"
+#include "base/StepFailure.h"
+#include "hub/Engine.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "support/EngineOnlyFixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <random>
 
-#include "core/SameMath.h"
+#include "base/SameMath.h"
 
 namespace rb {
 namespace {

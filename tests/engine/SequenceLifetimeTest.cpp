@@ -5,7 +5,7 @@
 // the rig, which stays active.
 #include <gtest/gtest.h>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "support/EngineOnlyFixture.h"
 
 namespace rb {

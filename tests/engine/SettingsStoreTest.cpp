@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "services/SettingsStore.h"
 #include "support/EngineOnlyFixture.h"
 #include "ui/Notice.h"
@@ -202,28 +202,37 @@ TEST_F(SettingsStoreTest, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
 
 TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersKeysAndAWinStaysWon) {
     const auto progress = [](const std::string& key) { return key.rfind("PP", 0) == 0; };
+    const auto fastest = [](const std::string& key) { return key.rfind("BestTime", 0) == 0; };
     SettingsStore first(file);
     SettingsStore second(file);  // both started from the same (empty) file
-    first.keepLargerOf(progress);
-    second.keepLargerOf(progress);
+    for (SettingsStore* copy : {&first, &second}) {
+        copy->keepLargerOf(progress);
+        copy->keepSmallerOf(fastest);
+    }
 
     first.setInt("PPOne", 1);
     first.setInt("PPTwo", 2);
     first.setInt("Skin", 3);
+    first.setInt("BestTime1", 40000);
+    first.setInt("BestTime2", 90000);
     ASSERT_TRUE(first.flush());
     second.setInt("PPThree", 3);
-    second.setInt("PPTwo", 0);  // this copy never won level two: the win stays
-    second.setInt("Skin", 4);   // any other key: the later save wins
+    second.setInt("PPTwo", 0);          // this copy never won level two: the win stays
+    second.setInt("Skin", 4);           // any other key: the later save wins
+    second.setInt("BestTime1", 55000);  // slower than the other copy's: the faster stays
+    second.setInt("BestTime2", 70000);  // faster: it is kept
     ASSERT_TRUE(second.flush());
 
-    const std::map<std::string, int> expected = {
-        {"PPOne", 1}, {"PPTwo", 2}, {"PPThree", 3}, {"Skin", 4}};
+    const std::map<std::string, int> expected = {{"BestTime1", 40000}, {"BestTime2", 70000},
+                                                 {"PPOne", 1},         {"PPTwo", 2},
+                                                 {"PPThree", 3},       {"Skin", 4}};
     EXPECT_EQ(SettingsStore(file).values(), expected);
     EXPECT_EQ(second.values(), expected) << "a save also brings in the other copy's keys";
     first.setInt("GDPR", 1);
     ASSERT_TRUE(first.flush());
     EXPECT_EQ(SettingsStore(file).getInt("PPThree"), 3) << "an unchanged key is not written back";
     EXPECT_EQ(SettingsStore(file).getInt("Skin"), 4);
+    EXPECT_EQ(SettingsStore(file).getInt("BestTime2"), 70000);
 }
 
 #ifndef __EMSCRIPTEN__

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Input.h"
-#include "core/Scene.h"
+#include "scene/Scene.h"
 #include "support/EngineOnlyFixture.h"
 #include "ui/Button.h"
+#include "ui/Input.h"
 #include "ui/Joystick.h"
 #include "ui/Panel.h"
 #include "ui/Ui.h"

@@ -3,8 +3,8 @@
 // handed to draw.
 #include <gtest/gtest.h>
 
-#include "core/Engine.h"
-#include "core/Scene.h"
+#include "hub/Engine.h"
+#include "scene/Scene.h"
 #include "support/EngineOnlyFixture.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
@@ -309,7 +309,7 @@ TEST(UiNotice, ShowsOverTheInterfaceForAWhileAndOnlyOnce) {
     EngineOnlyFixture fixture;
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Back", "components": [{"type": "Sprite"}]}]})");
-    Engine& engine = scene.engine();
+    Engine& engine = fixture.engine();
     EXPECT_EQ(uiDrawList(scene, Vec2(1280, 720)).size(), 1u);
     engine.notice().raise("progress can't be saved in this browser");
     engine.setTimeScale(0.0f);

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "riverbite/Game.h"
 #include "services/SystemLinks.h"
 #include "support/Doubles.h"
@@ -102,10 +102,27 @@ TEST(Links, OnlyWebAndStoreAddressesAreOpened) {
     for (const Case& c : cases) EXPECT_EQ(links.allowed(c.address), c.opened) << c.address;
 }
 
+// The host's opener sees the addresses the rule lets through, in order, and nothing else.
+TEST(Links, OnlyAllowedAddressesReachThePlatformsOpener) {
+    engineLog().setEcho(false, false);
+    test::RecordingLinks platform;
+    SystemLinks links(&platform);
+    for (const char* address : {"https://riverbite.invalid/privacy", "javascript:alert(1)",
+                                "riverbite-store://details?id=studio.riverbite.game",
+                                "file:///etc/passwd", "http://riverbite.invalid/"}) {
+        links.open(address);
+    }
+    EXPECT_EQ(platform.opened,
+              (std::vector<std::string>{"https://riverbite.invalid/privacy",
+                                        "riverbite-store://details?id=studio.riverbite.game",
+                                        "http://riverbite.invalid/"}));
+}
+
 TEST(Links, ARefusedAddressIsNotOpenedAndSaysWhy) {
     engineLog().setEcho(false, false);
     engineLog().takeWarnings();
-    SystemLinks links;
+    test::RecordingLinks platform;
+    SystemLinks links(&platform);
     struct Case {
         std::string address;
         std::string logged;
@@ -124,6 +141,7 @@ TEST(Links, ARefusedAddressIsNotOpenedAndSaysWhy) {
         EXPECT_NE(warnings[0].find("not opening " + c.logged), std::string::npos) << warnings[0];
         EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
     }
+    EXPECT_TRUE(platform.opened.empty());
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/Scene.h"
 #include "riverbite/Game.h"
+#include "scene/Scene.h"
 #include "ui/Button.h"
 #include "ui/UiRect.h"
 

@@ -165,10 +165,10 @@ TEST(MenuModes, TheRedModeTravelsIntoTheLevelAndAWinThereUncoversTheNextLevel) {
 
     run(R"({"do":"set","object":"InterfaceCamera","component":"GamePlay","field":"TotalEnmyes","value":0})");
     run.frames(2);
-    const json prefs = run(R"({"do":"prefs"})");
-    EXPECT_EQ(prefs.value("PPFiftyFive", 0), 55);
-    EXPECT_EQ(prefs.size(), 4u) << "the consent, the win, its best time and health: "
-                                << prefs.dump();
+    json prefs = run(R"({"do":"prefs"})");
+    // Beside the progress key, the win's best run, kept under the same slot.
+    EXPECT_EQ(prefs.erase("BestTimeMs55") + prefs.erase("BestHealth55"), 2u);
+    EXPECT_EQ(prefs, (json{{"GDPR", 1}, {"PPFiftyFive", 55}}));
 
     run.callGamePlay("MainmenuButton");
     run.frames(2);

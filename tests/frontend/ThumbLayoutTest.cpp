@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/Scene.h"
+#include "hub/Engine.h"
+#include "scene/Scene.h"
 #include "support/RunnerFixture.h"
 #include "ui/Button.h"
 #include "ui/Ui.h"
@@ -115,9 +115,34 @@ const Screen kScreens[] = {
          call(run, "CommingSoonPanel", "PanelToggle", "Show");
          run.frames(1);
      }},
+    {"settings from the menu", "SettingsPanel",
+     [](RunnerFixture& run) {
+         intoMenu(run);
+         call(run, "SettingsPanel", "PanelToggle", "Show");
+         run.frames(1);
+     }},
+    {"quit question", "QuitPanel",
+     [](RunnerFixture& run) {
+         intoMenu(run);
+         call(run, "QuitPanel", "PanelToggle", "Show");
+         run.frames(1);
+     }},
     {"level", "GamePlayPanel",
      [](RunnerFixture& run) {
          run(R"({"do":"load","scene":1})");
+         run.frames(1);
+     }},
+    {"left-handed level", "GamePlayPanel",
+     [](RunnerFixture& run) {
+         run(R"({"do":"setpref","key":"LeftHanded","value":1})");
+         run(R"({"do":"load","scene":1})");
+         run.frames(1);
+     }},
+    {"settings from the pause panel", "SettingsPanel",
+     [](RunnerFixture& run) {
+         run(R"({"do":"load","scene":1})");
+         call(run, "InterfaceCamera", "GamePlay", "PauseButton");
+         call(run, "SettingsPanel", "PanelToggle", "Show");
          run.frames(1);
      }},
     {"paused", "PausedPanel",

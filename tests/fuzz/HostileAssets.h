@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/Assets.h"
+#include "scene/Assets.h"
 
 namespace rb::test {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "core/Assets.h"
-#include "core/Scene.h"
+#include "graphics/TextureLibrary.h"
 #include "render/Renderer.h"
-#include "render/TextureLibrary.h"
+#include "scene/Assets.h"
+#include "scene/Scene.h"
 #include "shot/OffscreenGl.h"
 #include "support/EngineFixture.h"
 #include "ui/Panel.h"

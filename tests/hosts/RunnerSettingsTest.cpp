@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "support/EngineFixture.h"
 #include "support/RunnerFixture.h"
 

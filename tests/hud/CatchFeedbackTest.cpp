@@ -8,7 +8,7 @@
 
 #include "anim/Animation.h"
 #include "e2e/Player.h"
-#include "render/MeshRenderer.h"
+#include "graphics/MeshRenderer.h"
 #include "support/HuntFixture.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "hub/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ai/PreyAgent.h"
-#include "prey/zebra.h"
 #include "support/HuntFixture.h"
 
 namespace rb {
@@ -33,7 +32,7 @@ TEST(Hunt, EveryLevelCanBeWonOnFootWhileSprintingZebrasWantNitro) {
             const bool sprinter = agent->runSpeed > kCrocodileSpeed;
             EXPECT_LT(agent->runSpeed, kNitroSpeed) << self.name() << " in " << scene;
             if (sprinter) {
-                EXPECT_NE(self.getComponent<zebra>(), nullptr)
+                EXPECT_NE(self.componentNamed("zebra"), nullptr)
                     << "only zebras sprint: " << self.name();
                 ++sprinters;
             } else {

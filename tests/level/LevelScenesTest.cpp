@@ -6,10 +6,7 @@
 #include <set>
 #include <string>
 
-#include "prey/BoatControl.h"
-#include "prey/HumanAI.h"
-#include "prey/Sheep.h"
-#include "prey/zebra.h"
+#include "physics/Collider.h"
 #include "support/HuntFixture.h"
 
 namespace rb {
@@ -46,10 +43,13 @@ TEST(LevelScenes, EachHoldsTheCrocodileCameraWaterAndThePreyOfItsHint) {
             EXPECT_FALSE(hunt.active(ragdoll)) << ragdoll << " in " << scene;
         }
         std::set<std::string> found;
-        if (!s.componentsOfType<HumanAI>().empty()) found.insert("human");
-        if (!s.componentsOfType<Sheep>().empty()) found.insert("sheep");
-        if (!s.componentsOfType<zebra>().empty()) found.insert("zebra");
-        if (!s.componentsOfType<BoatControl>().empty()) found.insert("boat");
+        for (const Component* component : s.components()) {
+            const std::string& type = component->typeName();
+            if (type == "HumanAI") found.insert("human");
+            if (type == "Sheep") found.insert("sheep");
+            if (type == "zebra") found.insert("zebra");
+            if (type == "BoatControl") found.insert("boat");
+        }
         EXPECT_EQ(found, kinds) << scene;
         EXPECT_EQ(s.resolve("SoundOBJCrying") != nullptr, kinds.count("human") != 0) << scene;
         for (GameObject* prey : s.findAllWithTag("Enemy")) {

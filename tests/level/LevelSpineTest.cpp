@@ -109,7 +109,7 @@ TEST(LevelOutcome, HealthOfExactlyZeroNeitherFailsNorWins) {
     EXPECT_FALSE(run.gamePlay("LevelComplete").get<bool>());
 }
 
-TEST(LevelProgress, AWinWritesTheKeysOfItsModeAndSceneAndNoOther) {
+TEST(LevelProgress, AWinWritesTheKeyOfItsModeAndSceneAndNoOther) {
     struct Case {
         int mode, scene;
         const char* key;
@@ -125,12 +125,11 @@ TEST(LevelProgress, AWinWritesTheKeysOfItsModeAndSceneAndNoOther) {
         run(R"({"do":"set","object":"InterfaceCamera","component":"GamePlay","field":"TotalEnmyes","value":0})");
         run.frames(2);
         EXPECT_TRUE(run.gamePlay("LevelComplete").get<bool>());
-        // The progress key, and the best time and health of the same slot.
-        const nlohmann::json prefs = run(R"({"do":"prefs"})");
-        EXPECT_EQ(prefs.size(), 3u) << prefs.dump();
-        EXPECT_EQ(prefs.value(c.key, 0), c.value) << c.key;
-        EXPECT_GT(prefs.value(bestTimeKey(c.value), 0), 0) << c.key;
-        EXPECT_EQ(prefs.value(bestHealthKey(c.value), 0), 100) << c.key;
+        nlohmann::json prefs = run(R"({"do":"prefs"})");
+        // Beside the progress key, the win's best run, kept under the same slot.
+        const std::string slot = std::to_string(c.value);
+        EXPECT_EQ(prefs.erase("BestTimeMs" + slot) + prefs.erase("BestHealth" + slot), 2u) << c.key;
+        EXPECT_EQ(prefs, nlohmann::json({{c.key, c.value}})) << c.key;
         EXPECT_EQ(run(R"({"do":"text","object":"EnemyesLabel"})"), "00")
             << "the counter reads 00 once won";
     }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
+#include "graphics/MeshRenderer.h"
+#include "hub/Engine.h"
 #include "prey/randomelychangeposition.h"
-#include "render/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

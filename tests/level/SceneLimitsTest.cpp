@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "core/JsonFile.h"
-#include "core/SceneLoader.h"
+#include "base/JsonFile.h"
 #include "fuzz/HostileAssets.h"
+#include "scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

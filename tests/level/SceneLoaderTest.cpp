@@ -2,8 +2,8 @@
 // away with one message that says where and why, leaving the current scene as it was.
 #include <gtest/gtest.h>
 
-#include "core/SceneLoader.h"
 #include "level/GamePlay.h"
+#include "scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 #include "ui/Joystick.h"
 

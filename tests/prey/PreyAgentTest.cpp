@@ -6,7 +6,7 @@
 
 #include "ai/PreyAgent.h"
 #include "anim/Animation.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

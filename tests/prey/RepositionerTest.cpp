@@ -2,7 +2,7 @@
 // asked, then ignores requests for 4 seconds of game time.
 #include <gtest/gtest.h>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "prey/randomelychangeposition.h"
 #include "support/EngineFixture.h"
 

@@ -6,11 +6,11 @@
 
 #include "anim/Animation.h"
 #include "content/Models.h"
-#include "core/Scene.h"
+#include "graphics/MeshRenderer.h"
+#include "graphics/ModelLibrary.h"
 #include "render/Frame.h"
-#include "render/MeshRenderer.h"
-#include "render/ModelLibrary.h"
 #include "render/WorldDrawListBuilder.h"
+#include "scene/Scene.h"
 #include "support/EngineFixture.h"
 
 namespace rb {

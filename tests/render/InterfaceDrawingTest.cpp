@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "core/Assets.h"
-#include "core/GameObject.h"
-#include "core/Scene.h"
-#include "render/Font.h"
+#include "graphics/Font.h"
 #include "render/Frame.h"
 #include "render/UiFrame.h"
+#include "scene/Assets.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "support/EngineFixture.h"
 #include "ui/Joystick.h"
 #include "ui/Panel.h"

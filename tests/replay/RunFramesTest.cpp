@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/SameMath.h"
+#include "base/SameMath.h"
 #include "replay/Run.h"
 #include "replay/RunFrames.h"
 #include "replay/RunTrack.h"

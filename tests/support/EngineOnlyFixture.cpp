@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ComponentRegistry.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "hub/Engine.h"
+#include "scene/ComponentRegistry.h"
 #include "support/Doubles.h"
 
 namespace rb::test {

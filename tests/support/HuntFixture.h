@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Scene.h"
+#include "hub/Engine.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "support/RunnerFixture.h"
 
 namespace rb::test {

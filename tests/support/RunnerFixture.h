@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "level/GameFlags.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"

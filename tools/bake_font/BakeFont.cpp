@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "render/Font.h"
+#include "graphics/Font.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

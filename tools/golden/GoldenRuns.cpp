@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "core/StateDigest.h"
+#include "base/Log.h"
+#include "base/StateDigest.h"
 #include "e2e/HuntingBot.h"
 #include "replay/ReplayStage.h"
 #include "replay/StateHash.h"
+#include "scene/Scene.h"
 #include "support/GoldenRun.h"
 
 namespace rb {

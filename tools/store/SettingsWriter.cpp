@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "services/SettingsStore.h"
 
 int main(int argc, char** argv) {

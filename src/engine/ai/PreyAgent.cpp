@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "anim/Animation.h"
-#include "core/Engine.h"
-#include "core/SameMath.h"
-#include "core/Scene.h"
+#include "base/SameMath.h"
 #include "physics/CharacterController.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 
 namespace rb {
 namespace {
@@ -39,7 +39,7 @@ void PreyAgent::start() {
     destination = home_;
     setRunning(false);
     // Each prey starts with a pause of its own, so a flock does not set off in step.
-    standFor(engine().random().range(0.0f, pauseMaxSeconds));
+    standFor(world().random().range(0.0f, pauseMaxSeconds));
 }
 
 bool PreyAgent::canStandAt(const Vec3& point) const {
@@ -66,7 +66,7 @@ Vec3 PreyAgent::threatPosition(bool& found) const {
 }
 
 void PreyAgent::update() {
-    const float dt = engine().deltaTime();
+    const float dt = world().deltaTime();
     if (dt <= 0.0f) return;  // paused: the prey freezes where it is
 
     bool seen = false;
@@ -104,7 +104,7 @@ void PreyAgent::standFor(float seconds) {
 }
 
 void PreyAgent::pickDestination() {
-    Random& random = engine().random();
+    Random& random = world().random();
     for (int i = 0; i < kDestinationTries; ++i) {
         Vec3 point = home_;
         if (hasArea()) {
@@ -131,7 +131,7 @@ void PreyAgent::walk(float dt) {
     const Vec3 toGo = flat(destination - gameObject().position());
     const float left = glm::length(toGo);
     if (left < kArrivedDistance) {
-        standFor(engine().random().range(pauseMinSeconds, pauseMaxSeconds));
+        standFor(world().random().range(pauseMinSeconds, pauseMaxSeconds));
         return;
     }
     const Vec3 direction = toGo / left;

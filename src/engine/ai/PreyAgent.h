@@ -17,11 +17,11 @@
 #include <map>
 #include <string>
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
-#include "core/References.h"
+#include "base/Math.h"
 #include "physics/Terrain.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -1,7 +1,7 @@
 #include "anim/Animation.h"
 
-#include "core/Engine.h"
-#include "core/StepFailure.h"
+#include "base/StepFailure.h"
+#include "scene/World.h"
 
 namespace rb {
 
@@ -13,6 +13,6 @@ void Animation::play(const std::string& name) {
     ++plays;
 }
 
-void Animation::update() { clipTimeSeconds += engine().deltaTime(); }
+void Animation::update() { clipTimeSeconds += world().deltaTime(); }
 
 }  // namespace rb

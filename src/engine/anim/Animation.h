@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/Assets.h"
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Assets.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

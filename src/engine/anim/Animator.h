@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -1,5 +1,7 @@
 #include "audio/SoundBank.h"
 
+#include <algorithm>
+
 namespace rb {
 
 SoundBank& SoundBank::add(const std::string& name, Entry entry) {
@@ -92,6 +94,15 @@ const std::string* SoundBank::soundForAnimation(const std::string& clip) const {
         if (animationClip == clip) return &sound;
     }
     return nullptr;
+}
+
+SoundBank& SoundBank::markAsMusic(const std::string& clip) {
+    if (!isMusic(clip)) music_.push_back(clip);
+    return *this;
+}
+
+bool SoundBank::isMusic(const std::string& clip) const {
+    return std::find(music_.begin(), music_.end(), clip) != music_.end();
 }
 
 }  // namespace rb

@@ -2,7 +2,9 @@
 //   - clips by the names scenes give them (an AudioSource's `clip`), each made once by a recipe,
 //     or by several layers added together, which a host can make one at a time;
 //   - which Animation clips sound a one-shot the moment they start;
-//   - the one-shot a finger coming down on a button makes.
+//   - the one-shot a finger coming down on a button makes;
+//   - which clips are music: the player can turn music and the other sounds (the effects) off
+//     apart (SoundSystem::setMix).
 #pragma once
 
 #include <cstddef>
@@ -57,6 +59,8 @@ public:
     SoundBank& soundOnClip(const std::string& animationClip, const std::string& sound);
     // The sound of a button being pressed; empty for none.
     SoundBank& setButtonSound(const std::string& sound);
+    // `clip` is music; every other sound is an effect.
+    SoundBank& markAsMusic(const std::string& clip);
 
     // The clip of that name, newly made (all its steps), or an empty clip for a name there is
     // no recipe for.
@@ -66,6 +70,7 @@ public:
     // The sound an Animation starting `clip` makes, or null.
     const std::string* soundForAnimation(const std::string& clip) const;
     const std::string& buttonSound() const { return buttonSound_; }
+    bool isMusic(const std::string& clip) const;
 
 private:
     struct Entry {
@@ -78,6 +83,7 @@ private:
     std::vector<std::pair<std::string, Entry>> recipes_;
     std::vector<std::pair<std::string, std::string>> clipSounds_;
     std::string buttonSound_;
+    std::vector<std::string> music_;
 };
 
 }  // namespace rb

@@ -4,17 +4,13 @@
 
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "base/Log.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "ui/Button.h"
 
 namespace rb {
 namespace {
-
-float gainOf(const AudioSource& source) {
-    return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
-}
 
 bool isSounding(const AudioSource& source) {
     return source.enabled() && source.gameObject().activeInHierarchy() && !source.clip.empty();
@@ -78,6 +74,11 @@ const SoundClip* SoundSystem::clip(const std::string& name, bool* waiting) {
     while (!making_->step()) {
     }
     return &keepMade();
+}
+
+float SoundSystem::gainOf(const AudioSource& source) const {
+    const bool allowed = sounds_.isMusic(source.clip) ? mix_.music : mix_.effects;
+    return source.mute || !allowed ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
 }
 
 void SoundSystem::startVoice(const AudioSource& source, SourceVoice& voice) {
@@ -178,7 +179,7 @@ void SoundSystem::follow(const Scene& scene) {
 }
 
 void SoundSystem::playOnce(const std::string& clipName) {
-    if (device_ == nullptr) return;
+    if (device_ == nullptr || !mix_.effects) return;
     if (const SoundClip* sound = clip(clipName)) {
         const VoiceId voice = device_->play(*sound, false, 1.0f);
         if (voice >= 0) oneShots_.push_back(voice);

@@ -7,6 +7,11 @@
 // Some events have a sound of their own, played once over everything: an Animation starting
 // one of the clips the game's SoundBank ties to a sound, and a finger coming down on a button.
 //
+// Over all of that stands the player's mix: music (the clips the bank calls music) and effects
+// (every other sound, one-shots included) each on or off. A sound turned off there plays on at
+// gain 0 like a muted source, whatever its own mute says, so turning it back on lets it be
+// heard where it would be.
+//
 // With no sound device the game runs silently: one warning, then nothing.
 #pragma once
 
@@ -25,6 +30,13 @@ class Animation;
 class AudioSource;
 class Button;
 class Scene;
+
+// What the player lets be heard.
+struct SoundMix {
+    bool music = true;
+    bool effects = true;
+    bool operator==(const SoundMix& other) const = default;
+};
 
 class SoundSystem {
 public:
@@ -45,6 +57,10 @@ public:
 
     // Whether sound reaches a device.
     bool audible() const { return device_ != nullptr; }
+
+    // The player's mix, applied from the next follow on; the host sets it before each.
+    void setMix(SoundMix mix) { mix_ = mix; }
+    const SoundMix& mix() const { return mix_; }
 
     // Brings the device in line with `scene`; the host calls it after each frame.
     void follow(const Scene& scene);
@@ -72,6 +88,7 @@ private:
     // Keeps the clip making_ has finished, and ends the making.
     const SoundClip& keepMade();
     void startVoice(const AudioSource& source, SourceVoice& voice);
+    float gainOf(const AudioSource& source) const;
     void stopAll();
 
     const SoundBank& sounds_;
@@ -81,6 +98,7 @@ private:
     // The clip being made a step at a time.
     std::unique_ptr<SoundBank::Making> making_;
     bool spreadLayered_ = false;
+    SoundMix mix_;
     std::set<std::string> warnedClips_;
     const Scene* scene_ = nullptr;
     std::map<const AudioSource*, SourceVoice> sources_;

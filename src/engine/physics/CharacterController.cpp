@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
 #include "physics/Physics.h"
+#include "scene/GameObject.h"
+#include "scene/World.h"
 
 namespace rb {
 
 unsigned CharacterController::move(const Vec3& displacement) {
-    flags_ = engine().physics().moveCharacter(*this, displacement);
+    flags_ = world().physics().moveCharacter(*this, displacement);
     return flags_;
 }
 
 bool CharacterController::simpleMove(const Vec3& velocityPerSecond) {
-    const float dt = engine().deltaTime();
-    fallSpeed_ += engine().physics().gravity.y * dt;
+    const float dt = world().deltaTime();
+    fallSpeed_ += world().physics().gravity.y * dt;
     move(Vec3(velocityPerSecond.x * dt, fallSpeed_ * dt, velocityPerSecond.z * dt));
     if (isGrounded()) fallSpeed_ = 0.0f;
     return isGrounded();

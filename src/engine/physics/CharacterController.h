@@ -11,10 +11,10 @@
 // prey walks down a bank into the water and out again; it does not fall or float.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
+#include "base/Math.h"
 #include "physics/CollisionGeometry.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameObject.h"
+#include "scene/GameObject.h"
 
 namespace rb {
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
+#include "base/Math.h"
 #include "physics/CollisionGeometry.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -8,7 +8,7 @@
 // its lowest point is found by a golden-section search) and box against box (separating axes).
 #pragma once
 
-#include "core/Math.h"
+#include "base/Math.h"
 
 namespace rb {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "core/Component.h"
-#include "core/GameObject.h"
-#include "core/SameMath.h"
-#include "core/Scene.h"
+#include "base/SameMath.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/Terrain.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 
 namespace rb {
 namespace {

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Math.h"
+#include "base/Math.h"
 #include "physics/BroadPhaseGrid.h"
 #include "physics/CollisionGeometry.h"
 

@@ -7,9 +7,9 @@
 // which freezeRotation holds at zero.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/Engine.h"
-#include "core/Scene.h"
 #include "physics/Collider.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 
 namespace rb {
 namespace {
@@ -36,7 +36,7 @@ bool Terrain::inWater(float x, float z) const {
 void Terrain::loaded() {
     GameObject& object = gameObject();
     if (object.getComponent<Collider>() != nullptr) return;
-    const ComponentType* type = engine().registry().typeOf(typeid(Collider));
+    const ComponentType* type = world().registry().typeOf(typeid(Collider));
     if (type == nullptr) return;
     // A slab under the whole world, for tools that look at it; physics tests the ground itself.
     auto ground = std::make_unique<Collider>();

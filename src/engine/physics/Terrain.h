@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

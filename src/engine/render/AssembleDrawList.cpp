@@ -5,17 +5,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <tuple>
 
-#include "core/Engine.h"
-#include "core/Scene.h"
 #include "physics/Terrain.h"
 #include "render/DrawItems.h"
 #include "render/WorldDrawListBuilder.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 
 namespace rb {
 namespace {
 
 const Material* catalogueMaterial(const Scene& scene, const std::string& name) {
-    if (const Material* m = scene.engine().assets().material(name)) return m;
+    if (const Material* m = scene.world().assets().material(name)) return m;
     return &fallbackMaterial(name);
 }
 

@@ -6,15 +6,16 @@
 #include <unordered_map>
 
 #include "anim/Animation.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "anim/MotionClips.h"
+#include "base/Log.h"
+#include "graphics/MeshRenderer.h"
+#include "graphics/ModelLibrary.h"
 #include "physics/Terrain.h"
 #include "render/DrawItems.h"
-#include "render/MeshRenderer.h"
-#include "render/ModelLibrary.h"
-#include "render/MotionClips.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
+#include "view/Camera.h"
 
 namespace rb {
 namespace {
@@ -63,7 +64,7 @@ void warnOnce(const std::string& what) {
 
 void collectDrawItems(const Scene& scene, const DrawGround& ground, MotionClips& motion,
                       WorldFrame& out, DrawItems& items) {
-    const Engine& engine = scene.engine();
+    const World& world = scene.world();
     const Terrain* terrain = ground.terrain;
 
     // How far each hierarchy is lifted to float on the water, set by its first floating model.
@@ -144,7 +145,7 @@ void collectDrawItems(const Scene& scene, const DrawGround& ground, MotionClips&
                 clip = animation->clip;
                 seconds = animation->clipTimeSeconds;
             } else if (model->clipFromMotion) {
-                motion.clipFor(object, engine.frameCount(), engine.deltaTime(), clip, seconds);
+                motion.clipFor(object, world.frameCount(), world.deltaTime(), clip, seconds);
             }
             out.poses.emplace_back();
             poseModel(*model, clip, seconds, out.worldSeconds, phaseOf(&object), out.poses.back());

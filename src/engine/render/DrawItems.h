@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Assets.h"
 #include "render/DrawList.h"
+#include "scene/Assets.h"
 
 namespace rb {
 

@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Assets.h"
-#include "core/Math.h"
-#include "render/MeshData.h"
-#include "render/Pose.h"
+#include "anim/Pose.h"
+#include "base/Math.h"
+#include "graphics/MeshData.h"
+#include "scene/Assets.h"
 
 namespace rb {
 
@@ -75,13 +75,5 @@ struct WorldFrame {
 
     void clear();
 };
-
-// The camera matrices for a left-handed world: +Z into the screen, GL clip space. The field
-// of view is vertical, widened on screens narrower than 4:3.
-Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
-Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane);
-
-// Whether a sphere is at least partly inside the view of `viewProjection`.
-bool sphereVisible(const Mat4& viewProjection, const Vec3& centre, float radius);
 
 }  // namespace rb

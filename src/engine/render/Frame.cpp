@@ -1,13 +1,13 @@
 #include "render/Frame.h"
 
-#include "core/Engine.h"
-#include "core/Scene.h"
-#include "render/Font.h"
+#include "graphics/Font.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 
 namespace rb {
 
 const Font* interfaceFont(const Scene& scene) {
-    return Font::load(scene.engine().assets().root() / "fonts" / "DejaVuSans-Bold.ttf");
+    return Font::load(scene.world().assets().root() / "fonts" / "DejaVuSans-Bold.ttf");
 }
 
 RenderStats countFrame(const Frame& frame) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Engine.h"
-#include "core/Scene.h"
-#include "render/Font.h"
+#include "graphics/Font.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -176,7 +176,7 @@ void buildUiFrame(const Scene& scene, int widthPx, int heightPx, const Font* fon
     out.clear();
     if (widthPx <= 0 || heightPx <= 0) return;
     // The density and the safe area are the host's; the size is the one being drawn.
-    UiScreen screen = uiScreen(scene.engine().input());
+    UiScreen screen = uiScreen(scene.world().input());
     screen.px = Vec2(static_cast<float>(widthPx), static_cast<float>(heightPx));
     const float scale = uiScale(screen);
     QuadWriter writer(out);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Math.h"
+#include "base/Math.h"
 #include "ui/UiRect.h"
 
 namespace rb {

@@ -1,12 +1,12 @@
 #include "render/WorldDrawListBuilder.h"
 
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Scene.h"
+#include "graphics/ModelLibrary.h"
+#include "graphics/TerrainMesh.h"
 #include "physics/Terrain.h"
 #include "render/DrawItems.h"
-#include "render/ModelLibrary.h"
-#include "render/TerrainMesh.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 #include "view/Camera.h"
 
 namespace rb {
@@ -98,7 +98,7 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
         motion_.clear();
         lastScene_ = &scene;
     }
-    out.worldSeconds = static_cast<float>(scene.engine().time());
+    out.worldSeconds = static_cast<float>(scene.world().time());
 
     const Camera* camera = mainCamera(scene);
     if (camera == nullptr || !camera->gameObject().activeInHierarchy() || widthPx <= 0 ||

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "core/Assets.h"
+#include "anim/MotionClips.h"
 #include "render/DrawList.h"
-#include "render/MotionClips.h"
+#include "scene/Assets.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "services/CheckedAds.h"
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace rb {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/JsonFile.h"
+#include "base/JsonFile.h"
 
 namespace rb {
 

@@ -18,9 +18,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "core/FileRead.h"
-#include "core/FileWrite.h"
-#include "core/Log.h"
+#include "base/FileRead.h"
+#include "base/FileWrite.h"
+#include "base/Log.h"
 
 namespace rb {
 namespace {
@@ -303,8 +303,9 @@ bool SettingsStore::save(std::string& error) {
     for (const std::string& key : changed_) {
         const int mine = values_.at(key);
         const auto theirs = merged.find(key);
-        const bool keepTheirs =
-            theirs != merged.end() && keepsLarger_ && keepsLarger_(key) && theirs->second > mine;
+        const bool keepTheirs = theirs != merged.end() &&
+                                ((keepsLarger_ && keepsLarger_(key) && theirs->second > mine) ||
+                                 (keepsSmaller_ && keepsSmaller_(key) && theirs->second < mine));
         if (!keepTheirs) merged[key] = mine;
     }
     nlohmann::json data = nlohmann::json::object();

@@ -5,7 +5,8 @@
 // Saving: under an advisory lock on "<file>.lock" the stored file is read again and only the
 // keys this copy changed are written onto it, so two copies of the game running at once keep
 // each other's keys (keys under the keep-larger rule, the progress keys, keep the larger value,
-// as a win does; any other key takes the last value written). The new text goes to a temporary
+// as a win does; keys under the keep-smaller rule, the best times, the smaller; any other key
+// takes the last value written). The new text goes to a temporary
 // file of its own, created exclusively and never through a link, is synced, and is renamed over
 // the old file, whose folder is then synced: a reader sees the old file or the new one, never
 // half of one. A save that fails (full disk, read-only folder) leaves the old file as it was,
@@ -53,6 +54,8 @@ public:
 
     // Keys for which a save keeps the larger of this copy's value and the stored one.
     void keepLargerOf(std::function<bool(const std::string&)> rule) { keepsLarger_ = rule; }
+    // Keys for which it keeps the smaller.
+    void keepSmallerOf(std::function<bool(const std::string&)> rule) { keepsSmaller_ = rule; }
 
     // Writes this copy's changes to disk now; false (and saveError() says why) if that failed.
     bool flush();
@@ -77,6 +80,7 @@ private:
     std::map<std::string, int> values_;
     std::set<std::string> changed_;  // keys set since the last save that went through
     std::function<bool(const std::string&)> keepsLarger_;
+    std::function<bool(const std::string&)> keepsSmaller_;
     bool dirty_ = false;
     bool sweptTemporaries_ = false;
     std::string saveError_;

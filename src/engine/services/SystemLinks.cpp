@@ -3,15 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "core/Log.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-extern char** environ;
-#endif
+#include "base/Log.h"
 
 namespace rb {
 
@@ -41,17 +33,6 @@ bool SystemLinks::allowed(const std::string& address) const {
     return scheme == "http" || scheme == "https" || scheme == kStoreScheme;
 }
 
-void SystemLinks::reapFinishedOpeners() {
-#ifndef __EMSCRIPTEN__
-    std::vector<pid_t> running;
-    for (const pid_t pid : openers_) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == 0) running.push_back(pid);
-    }
-    openers_ = std::move(running);
-#endif
-}
-
 void SystemLinks::open(const std::string& address) {
     if (!allowed(address)) {
         engineLog().warn("not opening " + quotedAddress(address) +
@@ -59,22 +40,7 @@ void SystemLinks::open(const std::string& address) {
         return;
     }
     engineLog().note("opening " + quotedAddress(address));
-#ifdef __EMSCRIPTEN__
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
-#else
-    const std::string program = "xdg-open";
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()),
-                    nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        engineLog().warn("cannot start " + program + " to open " + quotedAddress(address));
-        return;
-    }
-    // The opener hands the address on and exits; it is reaped on a later open rather than
-    // waited for in the middle of a frame (any left when the game ends go to the system).
-    openers_.push_back(pid);
-    reapFinishedOpeners();
-#endif
+    if (platform_ != nullptr) platform_->open(address);
 }
 
 }  // namespace rb

@@ -1,12 +1,11 @@
-// Opens outside pages with the platform's own opener: on the desktop the system's opener
-// program, started directly with the address as its one argument (never through a shell); in
-// the browser a new tab. Only http, https and the store's own fixed scheme are opened, whatever
-// the configuration holds: a configured address of any other scheme (file:, javascript:) is
-// refused like any other.
+// Opens outside pages through the platform's own opener, which the host hands in: on the
+// desktop the system's opener program, in the browser a new tab (src/hosts). Only http, https
+// and the store's own fixed scheme are handed on, whatever the configuration holds: a
+// configured address of any other scheme (file:, javascript:) is refused like any other, and a
+// refused address is logged quoted.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "services/Links.h"
 
@@ -17,15 +16,17 @@ public:
     // The scheme of the store's own links.
     static constexpr const char* kStoreScheme = "riverbite-store";
 
+    // `platform` opens what the rule lets through and must outlive this; without one (tests,
+    // tools) an allowed address is only noted in the log.
+    explicit SystemLinks(LinkService* platform = nullptr) : platform_(platform) {}
+
     void open(const std::string& address) override;
 
     // Whether `address` has one of the schemes we open.
     bool allowed(const std::string& address) const;
 
 private:
-    void reapFinishedOpeners();
-
-    std::vector<int> openers_;  // process ids of openers not yet reaped
+    LinkService* platform_;
 };
 
 // The scheme of an address ("https" of "https://..."), lower case; empty if it has none.

@@ -1,6 +1,6 @@
 #include "ui/Button.h"
 
-#include "core/Scene.h"
+#include "scene/Scene.h"
 
 namespace rb {
 

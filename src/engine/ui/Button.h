@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Binding.h"
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Binding.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Fields.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

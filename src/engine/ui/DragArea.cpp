@@ -1,7 +1,7 @@
 #include "ui/DragArea.h"
 
-#include "core/Engine.h"
-#include "core/Input.h"
+#include "scene/World.h"
+#include "ui/Input.h"
 
 namespace rb {
 
@@ -12,7 +12,7 @@ bool DragArea::contains(Vec2 pixels, int screenWidth, int screenHeight) const {
 }
 
 void DragArea::update() {
-    Input& input = engine().input();
+    Input& input = world().input();
     Vec2 movedPixels{0.0f};
     for (const TouchEvent& touch : input.touches()) {
         if (finger_ < 0) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Engine.h"
 #include "physics/CharacterController.h"
+#include "scene/World.h"
 
 namespace rb {
 
@@ -21,7 +21,7 @@ void Joystick::release() {
 void Joystick::update() {
     GameObject* moved = target.get();
     if (moved == nullptr) return;
-    const float dt = engine().deltaTime();
+    const float dt = world().deltaTime();
     if (horizontal.enabled && deflection.x != 0.0f) {
         moved->rotateLocal(Vec3(0.0f, deflection.x * horizontal.speed * dt, 0.0f));
     }
@@ -49,6 +49,7 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("radius", &Joystick::radius)
         .field("centreCss", &Joystick::centreCss)
         .field("radiusCss", &Joystick::radiusCss)
+        .field("mirrored", &Joystick::mirrored)
         .field("deflection", &Joystick::deflection)
         .field("held", &Joystick::held)
         .field("restProgress", &Joystick::restProgress);

@@ -5,9 +5,9 @@
 // comes from a finger (or the mouse) on the stick, or from the arrow keys and WASD.
 #pragma once
 
-#include "core/Binding.h"
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Binding.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 
@@ -31,6 +31,8 @@ public:
     // the stick is the size of a thumb on every screen whatever its shape or density.
     Vec2 centreCss{0.0f};
     float radiusCss = 0.0f;
+    // Placed from the lower right corner instead, as a mirror image (a left-handed layout).
+    bool mirrored = false;
 
     // The stick's deflection, each -1 to 1 (up and right positive).
     Vec2 deflection{0.0f};

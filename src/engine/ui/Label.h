@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 #include "ui/UiRect.h"
 
 namespace rb {

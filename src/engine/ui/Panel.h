@@ -8,8 +8,8 @@
 // land on it.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

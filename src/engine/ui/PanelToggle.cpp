@@ -1,7 +1,7 @@
 #include "ui/PanelToggle.h"
 
-#include "core/GameObject.h"
-#include "core/References.h"
+#include "scene/GameObject.h"
+#include "scene/References.h"
 #include "ui/Panel.h"
 
 namespace rb {

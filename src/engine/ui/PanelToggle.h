@@ -2,8 +2,8 @@
 // (the menu's coming-soon notice) alongside the game's handlers.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "core/Assets.h"
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Assets.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 #include "ui/UiRect.h"
 
 namespace rb {

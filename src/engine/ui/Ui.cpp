@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
-#include "core/Engine.h"
-#include "core/Input.h"
-#include "core/Scene.h"
+#include "scene/Scene.h"
+#include "scene/World.h"
 #include "ui/Button.h"
+#include "ui/Input.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
 #include "ui/Notice.h"
@@ -161,17 +161,21 @@ UiScreen uiScreen(const Input& input) {
 
 JoystickCircle joystickCircle(const Joystick& joystick, const UiScreen& screen) {
     const ScreenRect safe = safeArea(screen);
+    JoystickCircle circle;
     if (joystick.radiusCss > 0.0f) {
         // A thumb is the same size on every screen: CSS pixels from the safe area's lower left.
-        return JoystickCircle{Vec2(safe.min.x + screen.cssPx(joystick.centreCss.x),
-                                   safe.max.y - screen.cssPx(joystick.centreCss.y)),
-                              screen.cssPx(joystick.radiusCss)};
+        circle = JoystickCircle{Vec2(safe.min.x + screen.cssPx(joystick.centreCss.x),
+                                     safe.max.y - screen.cssPx(joystick.centreCss.y)),
+                                screen.cssPx(joystick.radiusCss)};
+    } else {
+        // Otherwise in fractions of the safe area's height from its lower left corner.
+        const float height = safe.height();
+        circle = JoystickCircle{
+            Vec2(safe.min.x + joystick.centre.x * height, safe.max.y - joystick.centre.y * height),
+            joystick.radius * height};
     }
-    // Otherwise in fractions of the safe area's height from its lower left corner.
-    const float height = safe.height();
-    return JoystickCircle{
-        Vec2(safe.min.x + joystick.centre.x * height, safe.max.y - joystick.centre.y * height),
-        joystick.radius * height};
+    if (joystick.mirrored) circle.centre.x = safe.min.x + safe.max.x - circle.centre.x;
+    return circle;
 }
 
 float labelFontPx(const Label& label, const UiScreen& screen) {
@@ -296,7 +300,7 @@ std::vector<UiDrawItem> uiDrawList(const Scene& scene, const UiScreen& screen) {
             items.push_back(item);
         }
     });
-    appendNotice(scene.engine().notice(), screen, items);
+    appendNotice(scene.world().notice(), screen, items);
     return items;
 }
 

@@ -42,7 +42,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Math.h"
+#include "base/Math.h"
 #include "ui/UiRect.h"
 
 namespace rb {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "core/GameObject.h"
+#include "scene/GameObject.h"
 
 namespace rb {
 
@@ -59,6 +59,10 @@ ScreenRect placeRect(const UiRect& rect, const ScreenRect& parent, const UiScree
     const float right = parent.min.x + at.anchorMax.x * size.x + at.offsetMax.x * scale;
     const float bottom = parent.max.y - at.anchorMin.y * size.y - at.offsetMin.y * scale;
     const float top = parent.max.y - at.anchorMax.y * size.y - at.offsetMax.y * scale;
+    if (rect.mirrored) {
+        const float across = parent.min.x + parent.max.x;
+        return ScreenRect{Vec2(across - right, top), Vec2(across - left, bottom)};
+    }
     return ScreenRect{Vec2(left, top), Vec2(right, bottom)};
 }
 

@@ -24,11 +24,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Input.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 #include "ui/Colour.h"
+#include "ui/Input.h"
 
 namespace rb {
 
@@ -125,6 +125,9 @@ public:
     Vec2 offsetMax{0.0f, 0.0f};  // reference pixels added to the upper right corner
     // Where the element sits on an upright screen instead, if anywhere else.
     std::optional<UiPlacement> portrait;
+    // Placed as the mirror image of its placement, left for right within its parent: the game
+    // sets it for a left-handed player, so one authored layout serves both hands.
+    bool mirrored = false;
 
     // The placement that applies on `screen`.
     UiPlacement placementFor(const UiScreen& screen) const {
@@ -137,7 +140,8 @@ public:
             .field("anchorMax", &UiRect::anchorMax)
             .field("offsetMin", &UiRect::offsetMin)
             .field("offsetMax", &UiRect::offsetMax)
-            .field("portrait", &UiRect::portrait);
+            .field("portrait", &UiRect::portrait)
+            .field("mirrored", &UiRect::mirrored);
     }
 };
 

@@ -1,10 +1,12 @@
 #include "view/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
-#include "core/GameObject.h"
-#include "core/Scene.h"
-#include "render/DrawList.h"
+#include "base/SameMath.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 
 namespace rb {
 
@@ -40,6 +42,50 @@ ScreenPoint projectToScreen(const Camera& camera, const Vec3& world, Vec2 screen
         out.direction = glm::length(side) > 1e-5f ? glm::normalize(side) : Vec2(0.0f, 1.0f);
     }
     return out;
+}
+
+Mat4 viewMatrix(const Vec3& position, const Quat& rotation) {
+    // The inverse of the camera's placement; the camera looks along its +Z.
+    const Mat4 placement =
+        glm::translate(Mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
+    return glm::inverse(placement);
+}
+
+Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane) {
+    // On a screen narrower than 4:3 (a phone held upright) the view opens up and down rather
+    // than losing its sides, so the crocodile and what is around it stay in the picture.
+    const float narrowest = 4.0f / 3.0f;
+    float fovY = glm::radians(fieldOfViewDeg);
+    if (aspect > 0.0f && aspect < narrowest) {
+        fovY = std::min(2.0f * same::atan(same::tan(fovY * 0.5f) * narrowest / aspect),
+                        glm::radians(100.0f));
+    }
+    // The usual left-handed perspective with depth from -1 to 1, its tangent the game's own:
+    // the interface places its prey pointer through this matrix, so it is part of the rules.
+    const float tanHalf = same::tan(fovY * 0.5f);
+    Mat4 m(0.0f);
+    m[0][0] = 1.0f / (aspect * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    m[2][3] = 1.0f;
+    m[3][2] = -(2.0f * farPlane * nearPlane) / (farPlane - nearPlane);
+    return m;
+}
+
+bool sphereVisible(const Mat4& m, const Vec3& centre, float radius) {
+    // The six planes of the view volume, taken from the rows of the matrix.
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const Vec4 planes[6] = {row3 + row0, row3 - row0, row3 + row1,
+                            row3 - row1, row3 + row2, row3 - row2};
+    for (const Vec4& p : planes) {
+        const float length = glm::length(Vec3(p));
+        if (length <= 0.0f) continue;
+        if ((glm::dot(Vec3(p), centre) + p.w) / length < -radius) return false;
+    }
+    return true;
 }
 
 }  // namespace rb

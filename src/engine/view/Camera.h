@@ -2,9 +2,9 @@
 // "MainCamera"; the renderer draws the world through it.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 
@@ -50,5 +50,13 @@ struct ScreenPoint {
     Vec2 direction{0.0f, -1.0f};
 };
 ScreenPoint projectToScreen(const Camera& camera, const Vec3& world, Vec2 screenPx);
+
+// The camera matrices for a left-handed world: +Z into the screen, GL clip space. The field
+// of view is vertical, widened on screens narrower than 4:3.
+Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
+Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane);
+
+// Whether a sphere is at least partly inside the view of `viewProjection`.
+bool sphereVisible(const Mat4& viewProjection, const Vec3& centre, float radius);
 
 }  // namespace rb

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Engine.h"
-#include "core/SameMath.h"
+#include "base/SameMath.h"
 #include "physics/Physics.h"
 #include "physics/Terrain.h"
+#include "scene/World.h"
 
 namespace rb {
 namespace {
@@ -55,7 +55,7 @@ void SmoothFollow::lateUpdate() {
     GameObject* followed = target.get();
     if (followed == nullptr) return;
     GameObject& self = gameObject();
-    const float dt = engine().deltaTime();
+    const float dt = world().deltaTime();
     const Vec3 targetPosition = followed->position();
 
     if (!placed_) {
@@ -92,7 +92,7 @@ void SmoothFollow::lateUpdate() {
     Vec3 wanted = targetPosition - (quatFromEuler(Vec3(0.0f, yaw_, 0.0f)) * kForward) * distance;
     wanted.y = cameraHeight_;
 
-    Physics& physics = engine().physics();
+    Physics& physics = world().physics();
     if (const Terrain* ground = physics.terrain(scene())) {
         // Over a rise between the two: climb at once until the target shows, then ease down.
         const float overGround = std::min(heightToSeeOver(*ground, pivot, wanted, clearance),

@@ -7,10 +7,10 @@
 // travel, so the player sees where they are going.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/Math.h"
-#include "core/References.h"
+#include "base/Math.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #include "cameras/CameraRotateArroundCrocodile.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

@@ -3,9 +3,9 @@
 // and aim, so it stands still once game time stops.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -1,7 +1,7 @@
 #include "cameras/WaterScroller.h"
 
-#include "core/Engine.h"
-#include "render/MeshRenderer.h"
+#include "graphics/MeshRenderer.h"
+#include "hub/Engine.h"
 #include "view/Camera.h"
 
 namespace rb {

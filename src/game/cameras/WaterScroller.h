@@ -4,8 +4,8 @@
 // the game is paused. The object's own material copy scrolls, not the shared asset.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -6,7 +6,7 @@
 // rig in Poses.h; a look-alike keeps one pose for good (a limp human, a crocodile on its back).
 #pragma once
 
-#include "render/ModelLibrary.h"
+#include "graphics/ModelLibrary.h"
 
 namespace rb::content {
 

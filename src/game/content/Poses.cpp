@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/Models.h"
-#include "render/Model.h"
+#include "graphics/Model.h"
 
 namespace rb::content {
 namespace {

@@ -15,7 +15,7 @@
 // An unknown clip poses the rig standing idle. Each is a JointPoser a model carries.
 #pragma once
 
-#include "render/Pose.h"
+#include "anim/Pose.h"
 
 namespace rb::content {
 

@@ -233,6 +233,7 @@ const SoundBank& gameSounds() {
         b.addClip("heartbeat", [] { return clipOf(heartbeat(), 0.85); });
         b.soundOnClip("Attack", "bite");  // the crocodile's jaws close on its catch
         b.setButtonSound("click");
+        b.markAsMusic("music");
         return b;
     }();
     return bank;

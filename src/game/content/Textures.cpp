@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/Math.h"
+#include "base/Math.h"
 
 namespace rb::content {
 namespace {

@@ -4,7 +4,7 @@
 // the first time it is drawn.
 #pragma once
 
-#include "render/TextureLibrary.h"
+#include "graphics/TextureLibrary.h"
 
 namespace rb::content {
 

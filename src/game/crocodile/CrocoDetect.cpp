@@ -1,7 +1,7 @@
 #include "crocodile/CrocoDetect.h"
 
-#include "core/GameObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "scene/GameObject.h"
 
 namespace rb {
 

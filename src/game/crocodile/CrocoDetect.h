@@ -3,9 +3,9 @@
 // clears it: there is no count of who is inside.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
 #include "physics/Collider.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

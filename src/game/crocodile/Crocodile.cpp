@@ -1,15 +1,10 @@
 #include "crocodile/Crocodile.h"
 
 #include "anim/Animation.h"
-#include "core/Engine.h"
 #include "crocodile/CrocoDetect.h"
+#include "hub/Engine.h"
 #include "level/GamePlay.h"
-#include "prey/BoatWomenBlackClothes.h"
-#include "prey/BoatmanAI.h"
-#include "prey/BoatwomenPinkClothes.h"
-#include "prey/HumanAI.h"
-#include "prey/Sheep.h"
-#include "prey/zebra.h"
+#include "rules/PreyKinds.h"
 #include "ui/Joystick.h"
 
 namespace rb {
@@ -52,15 +47,10 @@ void Crocodile::JoystickEnd() {
 void Crocodile::WaterEndForLevels() { hideWater(); }
 
 void Crocodile::update() {
-    // In this order; each kind runs by itself, so two bites of different kinds overlap.
-    bite(HumanAI::CaughtEnemy, HumanRagdoll, "waitforAttackAnimationPlay");
-    bite(BoatmanAI::CaughtBoatWomenRed, BoatWomenRagdoll, "waitforAttackAnimationPlayforBoatWomen");
-    bite(BoatwomenPinkClothes::CaughtBoatWomenPink, BoatWomenRagdollPinkClothes,
-         "waitforAttackAnimationPlayforBoatWomenPinkClothes");
-    bite(BoatWomenBlackClothes::CaughtBoatWomenBlack, BoatWomenRagdollBlackClothes,
-         "waitforAttackAnimationPlayforBoatWomenBlackClothes");
-    bite(zebra::CaughtZebra, ZebraRagdoll, "waitforAttackAnimationPlayforZebra");
-    bite(Sheep::CaughtSheep, SheepRagdoll, "waitforAttackAnimationPlayforSheep");
+    // In the table's order; each kind runs by itself, so two bites of different kinds overlap.
+    for (std::size_t i = 0; i < kPreyKindCount; ++i) {
+        bite(caughtFlag(kPreyKinds[i]), ragdolls[i], kPreyKinds[i].attackSequence);
+    }
 }
 
 // Runs on every frame while the kind's flag is set, not once per catch: each frame starts its
@@ -94,13 +84,10 @@ void Crocodile::describe(Describe<Crocodile>& d) {
         .field("Attack", &Crocodile::Attack)
         .field("LeftWater", &Crocodile::LeftWater)
         .field("RightWater", &Crocodile::RightWater)
-        .field("JoyStick", &Crocodile::JoyStick)
-        .field("HumanRagdoll", &Crocodile::HumanRagdoll)
-        .field("BoatWomenRagdoll", &Crocodile::BoatWomenRagdoll)
-        .field("BoatWomenRagdollPinkClothes", &Crocodile::BoatWomenRagdollPinkClothes)
-        .field("BoatWomenRagdollBlackClothes", &Crocodile::BoatWomenRagdollBlackClothes)
-        .field("ZebraRagdoll", &Crocodile::ZebraRagdoll)
-        .field("SheepRagdoll", &Crocodile::SheepRagdoll);
+        .field("JoyStick", &Crocodile::JoyStick);
+    for (std::size_t i = 0; i < kPreyKindCount; ++i) {
+        d.element(kPreyKinds[i].ragdollField, &Crocodile::ragdolls, i);
+    }
     d.handler("Joystickpressed", &Crocodile::Joystickpressed)
         .handler("JoystickEnd", &Crocodile::JoystickEnd)
         .handler("WaterEndForLevels", &Crocodile::WaterEndForLevels);

@@ -1,13 +1,22 @@
 #include "crocodile/ShowPlayerRagdoll.h"
 
-#include "core/Engine.h"
-#include "prey/HumanAI.h"
+#include <algorithm>
+
+#include "hub/Engine.h"
+#include "rules/PreyKinds.h"
 
 namespace rb {
 namespace {
 
 constexpr double kRagdollSeconds = 8.0;
 constexpr double kBodyHiddenSeconds = 5.0;
+
+// Whether a kind whose bite swaps the body (a human) is being eaten.
+bool swapCaught() {
+    return std::any_of(kPreyKinds.begin(), kPreyKinds.end(), [](const PreyKind& kind) {
+        return kind.swapsCrocodileBody && caughtFlag(kind);
+    });
+}
 
 }  // namespace
 
@@ -17,7 +26,7 @@ void ShowPlayerRagdoll::start() {
 }
 
 void ShowPlayerRagdoll::update() {
-    if (!HumanAI::CaughtEnemy) return;
+    if (!swapCaught()) return;
     if (a == 1) {
         GameObject& self = gameObject();
         GameObject& copy = engine().instantiate(CrocodileRagdoll, self.position(), self.rotation());

@@ -4,10 +4,10 @@
 // stays active while the body is hidden.
 #pragma once
 
-#include "core/Assets.h"
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Assets.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

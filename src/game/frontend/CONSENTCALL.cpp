@@ -1,8 +1,8 @@
 #include "frontend/CONSENTCALL.h"
 
-#include "core/Engine.h"
 #include "frontend/MenuPanels.h"
 #include "frontend/OutboundLinks.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

@@ -3,8 +3,8 @@
 // the consent screen back at the next start of the menu.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

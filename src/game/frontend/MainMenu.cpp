@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/Engine.h"
 #include "frontend/MenuPanels.h"
 #include "frontend/OutboundLinks.h"
+#include "hub/Engine.h"
 #include "level/LevelCatalogue.h"
 
 namespace rb {

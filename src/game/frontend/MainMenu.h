@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "core/Assets.h"
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Assets.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "ui/Panel.h"
 
 namespace rb {

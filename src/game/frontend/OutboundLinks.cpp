@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/Engine.h"
-#include "core/StepFailure.h"
+#include "base/StepFailure.h"
+#include "hub/Engine.h"
 
 namespace rb {
 namespace {

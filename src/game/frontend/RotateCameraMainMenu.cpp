@@ -1,6 +1,6 @@
 #include "frontend/RotateCameraMainMenu.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 namespace {

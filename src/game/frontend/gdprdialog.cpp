@@ -1,7 +1,7 @@
 #include "frontend/gdprdialog.h"
 
-#include "core/Engine.h"
 #include "frontend/OutboundLinks.h"
+#include "hub/Engine.h"
 
 namespace rb {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/Engine.h"
-#include "core/SameMath.h"
+#include "base/SameMath.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
+#include "settings/PlayerSettings.h"
 #include "ui/Ui.h"
 #include "view/Camera.h"
 
@@ -44,7 +45,7 @@ void CatchFeedback::lateUpdate() {
         shownCaught_ = lastCounter_ - counter;
         catchesSeen += shownCaught_;
         sinceCatch = 0.0f;
-        e.input().requestVibration(vibrateMs);
+        if (vibrationAllowed(e.settings())) e.input().requestVibration(vibrateMs);
     } else if (sinceCatch >= 0.0f) {
         sinceCatch += e.deltaTime();
     }
@@ -78,9 +79,9 @@ void CatchFeedback::lateUpdate() {
         plusObject.setActive(false);
     }
 
-    // A short shake of the picture, dying away.
+    // A short shake of the picture, dying away; none for a player who asked for a still one.
     if (Camera* eye = MainCamera->getComponent<Camera>()) {
-        if (sinceCatch >= 0.0f && sinceCatch < shakeSeconds) {
+        if (sinceCatch >= 0.0f && sinceCatch < shakeSeconds && !reduceShake(e.settings())) {
             const float fade = 1.0f - sinceCatch / shakeSeconds;
             const float a = shakeMetres * fade;
             eye->viewOffset = Vec3(a * same::sin(kTau * 23.0f * sinceCatch),

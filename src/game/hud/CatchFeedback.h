@@ -1,14 +1,15 @@
 // Makes a catch felt. Whenever the catch counter drops, the counter's card pulses, a "+1"
 // (or "+2" for two at once) rises from the crocodile and fades, the picture shakes briefly and
 // the device is asked for a short buzz where it has one (a phone, a gamepad). The bite itself
-// is heard from the crocodile's attack, which every catch starts.
+// is heard from the crocodile's attack, which every catch starts. The player's settings can
+// turn the buzz off and keep the picture still ("VibrationOff", "ReduceShake").
 //
 // It only watches the counter, so it changes nothing in how a catch is counted or timed.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/AudioSource.h"
-#include "core/Engine.h"
-#include "core/SameMath.h"
+#include "base/SameMath.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
 
 namespace rb {

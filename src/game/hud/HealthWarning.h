@@ -4,9 +4,9 @@
 // while the game is paused and once the level has ended.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 #include "ui/Sprite.h"
 
 namespace rb {

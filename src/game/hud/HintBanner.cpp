@@ -1,6 +1,6 @@
 #include "hud/HintBanner.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "level/LevelCatalogue.h"
 #include "ui/UiRect.h"
 

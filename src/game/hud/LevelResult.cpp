@@ -1,28 +1,20 @@
 #include "hud/LevelResult.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
-#include "core/Engine.h"
-#include "frontend/MainMenu.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
-#include "level/LevelCatalogue.h"
+#include "level/BestRuns.h"
 
 namespace rb {
 
 std::string levelResultText(float seconds, float health) {
-    const int whole = static_cast<int>(std::lround(std::max(seconds, 0.0f)));
-    const int percent = static_cast<int>(std::lround(std::clamp(health / 10.0f, 0.0f, 1.0f) * 100));
-    char text[64];
-    std::snprintf(text, sizeof text, "Time %d:%02d   Health left %d%%", whole / 60, whole % 60,
-                  percent);
-    return text;
+    return "Time " + minutesAndSeconds(seconds) + "   Health left " +
+           std::to_string(healthPercent(health)) + "%";
 }
 
 void LevelResult::start() {
     startedAt_ = engine().time();
     ResultLabel->text = "";
+    NewBestLabel->text = "";
 }
 
 // The level controller decides the win in its own update; this one may run before or after it
@@ -34,22 +26,11 @@ void LevelResult::update() {
     levelSeconds = static_cast<float>(e.time() - startedAt_);
     healthLeft = GamePlay::palyerhealth;
     ResultLabel->text = levelResultText(levelSeconds, healthLeft);
-    keepBest(e);
-}
-
-// The win's time and health go into the player's best results for the mode and level.
-void LevelResult::keepBest(Engine& e) const {
-    const int mode = MainMenu::selectcrocodiletexture;
-    if (mode < 0 || mode >= kModeCount || !levelRow(e.sceneIndex())) return;
-    const int slot = progressSlot(mode, e.sceneIndex());
-    const int ms = static_cast<int>(std::lround(static_cast<double>(levelSeconds) * 1000.0));
-    const int percent =
-        std::clamp(static_cast<int>(std::lround(healthLeft / 10.0f * 100.0f)), 1, 100);
-    SettingsStore& settings = e.settings();
-    const int bestMs = settings.getInt(bestTimeKey(slot), 0);
-    if (bestMs <= 0 || ms < bestMs) settings.setInt(bestTimeKey(slot), ms);
-    if (percent > settings.getInt(bestHealthKey(slot), 0))
-        settings.setInt(bestHealthKey(slot), percent);
+    if (const auto record = recordLevelWin(e, levelSeconds, healthLeft)) {
+        newBestTime = record->fasterTime;
+        newBestHealth = record->moreHealth;
+        NewBestLabel->text = record->newBest() ? "New best" : "";
+    }
 }
 
 }  // namespace rb

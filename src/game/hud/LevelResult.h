@@ -1,14 +1,15 @@
 // The result shown on the level-complete panel: how long the level took, in game time from its
-// first frame to the catch that met the target, and the health the crocodile had left then. The
-// win also goes into the player's best time and best health for the mode and level
-// (level/LevelCatalogue.h: bestTimeKey, bestHealthKey).
+// first frame to the catch that met the target, and the health the crocodile had left then.
+// The win goes into the player's best runs of that mode and level (level/BestRuns.h), and the
+// panel says "New best" when it betters the fastest time or the most health left (a first win
+// does both).
 #pragma once
 
 #include <string>
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 #include "ui/Label.h"
 
 namespace rb {
@@ -16,23 +17,28 @@ namespace rb {
 class LevelResult : public Component {
 public:
     ComponentRef<Label> ResultLabel;
+    ComponentRef<Label> NewBestLabel;
 
     // The result, for the runner; -1 until the level is won.
     float levelSeconds = -1.0f;
     float healthLeft = -1.0f;
+    // Whether the win set a new best time or a new best health.
+    bool newBestTime = false;
+    bool newBestHealth = false;
 
     void start() override;
     void update() override;
 
     static void describe(Describe<LevelResult>& d) {
         d.field("ResultLabel", &LevelResult::ResultLabel)
+            .field("NewBestLabel", &LevelResult::NewBestLabel)
             .field("levelSeconds", &LevelResult::levelSeconds)
-            .field("healthLeft", &LevelResult::healthLeft);
+            .field("healthLeft", &LevelResult::healthLeft)
+            .field("newBestTime", &LevelResult::newBestTime)
+            .field("newBestHealth", &LevelResult::newBestHealth);
     }
 
 private:
-    void keepBest(Engine& engine) const;
-
     double startedAt_ = 0.0;
 };
 

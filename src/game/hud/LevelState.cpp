@@ -1,6 +1,5 @@
 #include "hud/LevelState.h"
 
-#include "level/LevelCatalogue.h"
 #include "ui/UiRect.h"
 
 namespace rb {
@@ -19,21 +18,6 @@ void placeAtPixel(GameObject& object, Vec2 centrePx, Vec2 sizeRef, const UiScree
     rect.offsetMax = sizeRef * 0.5f;
     // Placed for the screen as it is now, whichever way it is held.
     rect.portrait.reset();
-}
-
-bool pauseLevelIfPlaying(Engine& engine) {
-    if (!engine.hasLoadedScene()) return false;
-    Scene& scene = engine.scene();
-    const bool inLevel = scene.index() >= kFirstLevel && scene.index() <= kLastLevel;
-    if (!inLevel || engine.timeScale() != 1.0f) return false;
-    const auto name = scene.settings().find("interfaceCamera");
-    if (name == scene.settings().end()) return false;
-    GameObject* interfaceCamera = scene.find(name->second);
-    GamePlay* level =
-        interfaceCamera != nullptr ? interfaceCamera->getComponent<GamePlay>() : nullptr;
-    if (level == nullptr || level->LevelFailed || level->LevelComplete) return false;
-    scene.guarded(*level, "PauseButton", [level] { level->PauseButton(); });
-    return true;
 }
 
 }  // namespace rb

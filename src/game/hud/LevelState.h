@@ -2,7 +2,7 @@
 // level is still being played (not paused, not ended).
 #pragma once
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "level/GamePlay.h"
 #include "ui/UiRect.h"
 
@@ -18,13 +18,6 @@ inline GamePlay& levelController(Engine& engine) {
 inline bool levelInPlay(Engine& engine, const GamePlay& level) {
     return engine.timeScale() > 0.0f && !level.LevelFailed && !level.LevelComplete;
 }
-
-// The player has stepped away (the window lost focus, the page was hidden): a level that is
-// being played pauses through its own pause button's handler, so it looks and sounds exactly as
-// if the button had been tapped. Nothing happens in the menu, while already paused, or once the
-// level has been won or lost. Returns whether the level was paused. The hosts call it when they
-// see the player go, and a replay where its run recorded it.
-bool pauseLevelIfPlaying(Engine& engine);
 
 // Places an object's UiRect so that its centre sits at `centrePx` (screen pixels, y down) and it
 // keeps `sizeRef` (reference pixels), anchored at that place in its parent.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
 #include "prey/BoatControl.h"
 #include "ui/Ui.h"

@@ -13,9 +13,9 @@
 
 #include <string>
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 #include "ui/Label.h"
 
 namespace rb {

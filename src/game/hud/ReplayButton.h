@@ -3,8 +3,8 @@
 // of its own and clears it. The button is tagged kWatchReplayTag so the game finds it.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "hud/LevelState.h"
 #include "ui/Joystick.h"
 

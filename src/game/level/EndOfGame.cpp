@@ -1,6 +1,6 @@
 #include "level/EndOfGame.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 namespace {

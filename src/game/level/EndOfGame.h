@@ -5,10 +5,10 @@
 // (so not during a pause of the ending, whose panel is up, nor after a failure ending).
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
 #include "level/GamePlay.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 #include "ui/Panel.h"
 
 namespace rb {

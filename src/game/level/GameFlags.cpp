@@ -3,30 +3,24 @@
 #include "crocodile/CrocoDetect.h"
 #include "frontend/MainMenu.h"
 #include "level/GamePlay.h"
-#include "prey/BoatWomenBlackClothes.h"
-#include "prey/BoatmanAI.h"
-#include "prey/BoatwomenPinkClothes.h"
-#include "prey/HumanAI.h"
-#include "prey/Sheep.h"
-#include "prey/zebra.h"
+#include "rules/PreyKinds.h"
 
 namespace rb {
 
 const std::vector<GameFlag>& gameFlags() {
-    static const std::vector<GameFlag> flags = {
-        {"palyerhealth", "GamePlay", &GamePlay::palyerhealth},
-        {"IsNitrosOn", "GamePlay", &GamePlay::IsNitrosOn},
-        {"CrySound", "GamePlay", &GamePlay::CrySound},
-        {"selectcrocodiletexture", "MainMenu", &MainMenu::selectcrocodiletexture},
-        {"CaughtEnemy", "HumanAI", &HumanAI::CaughtEnemy},
-        {"CaughtSheep", "Sheep", &Sheep::CaughtSheep},
-        {"CaughtZebra", "zebra", &zebra::CaughtZebra},
-        {"CaughtBoatWomenRed", "BoatmanAI", &BoatmanAI::CaughtBoatWomenRed},
-        {"CaughtBoatWomenBlack", "BoatWomenBlackClothes",
-         &BoatWomenBlackClothes::CaughtBoatWomenBlack},
-        {"CaughtBoatWomenPink", "BoatwomenPinkClothes", &BoatwomenPinkClothes::CaughtBoatWomenPink},
-        {"Enterwater", "CrocoDetect", &CrocoDetect::Enterwater},
-    };
+    static const std::vector<GameFlag> flags = [] {
+        std::vector<GameFlag> list = {
+            {"palyerhealth", "GamePlay", &GamePlay::palyerhealth},
+            {"IsNitrosOn", "GamePlay", &GamePlay::IsNitrosOn},
+            {"CrySound", "GamePlay", &GamePlay::CrySound},
+            {"selectcrocodiletexture", "MainMenu", &MainMenu::selectcrocodiletexture},
+        };
+        for (const PreyKind& kind : kPreyKinds) {
+            list.push_back({kind.caughtFlag, kind.typeName, &caughtFlag(kind)});
+        }
+        list.push_back({"Enterwater", "CrocoDetect", &CrocoDetect::Enterwater});
+        return list;
+    }();
     return flags;
 }
 

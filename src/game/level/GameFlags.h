@@ -1,5 +1,6 @@
-// The eleven game flags by name, for tools and the scenario runner. Each flag itself is a static
-// member of the class that owns it.
+// The eleven game flags by name, for tools and the scenario runner, each with the component
+// type that owns it. A flag itself is a static member of its owner, but for the caught flags,
+// which the prey kinds' table holds (rules/PreyKinds.h), one per kind.
 #pragma once
 
 #include <string>

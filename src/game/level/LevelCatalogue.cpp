@@ -57,8 +57,4 @@ bool isProgressKey(const std::string& key) {
     return std::find(kProgressKeys.begin(), kProgressKeys.end(), key) != kProgressKeys.end();
 }
 
-std::string bestTimeKey(int slot) { return "BestTimeMs" + std::to_string(slot); }
-
-std::string bestHealthKey(int slot) { return "BestHealth" + std::to_string(slot); }
-
 }  // namespace rb

@@ -23,12 +23,6 @@ std::optional<LevelRow> levelRow(int sceneIndex);
 int progressSlot(int mode, int sceneIndex);
 // The settings key of slot n (1 to 60): "PP" and the number in words, "PPNinteen" for 19.
 const std::string& progressKey(int slot);
-
-// The settings keys of a slot's best results, written by the win (hud/LevelResult.h): the
-// fastest win in milliseconds of game time from the level's first frame, never raised by a
-// slower one, and the most health left at a win in percent of a full bar, never lowered.
-std::string bestTimeKey(int slot);    // "BestTimeMs" + slot
-std::string bestHealthKey(int slot);  // "BestHealth" + slot
 // Whether `key` is one of those: a stored win only ever grows.
 bool isProgressKey(const std::string& key);
 

@@ -1,7 +1,7 @@
 #include "level/SoundButtons.h"
 
 #include "audio/AudioSource.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "ui/Button.h"
 
 namespace rb {

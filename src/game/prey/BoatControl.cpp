@@ -1,6 +1,6 @@
 #include "prey/BoatControl.h"
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 
 namespace rb {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "anim/Animator.h"
-#include "core/Assets.h"
-#include "core/Component.h"
-#include "core/Fields.h"
-#include "core/References.h"
 #include "physics/Collider.h"
+#include "scene/Assets.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
+#include "scene/References.h"
 
 namespace rb {
 

@@ -2,8 +2,8 @@
 // ignores further requests for 4 seconds of game time after each move.
 #pragma once
 
-#include "core/Component.h"
-#include "core/Fields.h"
+#include "scene/Component.h"
+#include "scene/Fields.h"
 
 namespace rb {
 

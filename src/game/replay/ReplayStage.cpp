@@ -1,7 +1,7 @@
 #include "replay/ReplayStage.h"
 
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
 #include "ui/Panel.h"
 
 namespace rb {

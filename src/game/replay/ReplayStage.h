@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Assets.h"
-#include "core/ComponentRegistry.h"
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "level/GameFlags.h"
 #include "replay/RunPlayer.h"
+#include "scene/Assets.h"
+#include "scene/ComponentRegistry.h"
 #include "services/Ads.h"
 #include "services/GameConfig.h"
 #include "services/Links.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Input.h"
 #include "level/GameFlags.h"
+#include "ui/Input.h"
 
 namespace rb {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/Engine.h"
-#include "core/StateDigest.h"
+#include "base/StateDigest.h"
+#include "hub/Engine.h"
 #include "replay/Bytes.h"
 #include "replay/RunFrames.h"
 #include "replay/RunTrack.h"

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Input.h"
 #include "replay/Bytes.h"
+#include "ui/Input.h"
 
 namespace rb {
 

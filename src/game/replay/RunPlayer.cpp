@@ -1,8 +1,8 @@
 #include "replay/RunPlayer.h"
 
-#include "core/Engine.h"
-#include "core/StateDigest.h"
-#include "hud/LevelState.h"
+#include "base/StateDigest.h"
+#include "hub/Engine.h"
+#include "level/SteppingAway.h"
 #include "replay/RunFile.h"
 #include "replay/StateHash.h"
 

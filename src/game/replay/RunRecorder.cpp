@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameObject.h"
 #include "hud/LevelResult.h"
+#include "level/BestRuns.h"
 #include "replay/StateHash.h"
+#include "scene/GameObject.h"
 
 namespace rb {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "replay/Run.h"
 #include "replay/RunFrames.h"
 #include "replay/RunTrack.h"

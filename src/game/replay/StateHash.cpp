@@ -2,12 +2,12 @@
 
 #include <variant>
 
-#include "core/Component.h"
-#include "core/ComponentType.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/StateDigest.h"
+#include "base/StateDigest.h"
+#include "hub/Engine.h"
 #include "level/GameFlags.h"
+#include "scene/Component.h"
+#include "scene/ComponentType.h"
+#include "scene/GameObject.h"
 
 namespace rb {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "anim/Animation.h"
+#include "base/Log.h"
 #include "content/Content.h"
 #include "content/Sounds.h"
-#include "core/Log.h"
 #include "frontend/MainMenu.h"
-#include "hud/LevelResult.h"
 #include "hud/ReplayButton.h"
-#include "level/GamePlay.h"
+#include "level/BestRuns.h"
 #include "level/LevelCatalogue.h"
 #include "replay/RunFile.h"
 #include "riverbite/GameComponents.h"
+#include "settings/PlayerSettings.h"
 #include "ui/Notice.h"
 #include "ui/Panel.h"
 
@@ -53,17 +53,19 @@ Game::Game(GameSetup setup)
     : assets_(setup.assets),
       config_(GameConfig::load(setup.assets / "config.json")),
       settings_(settingsFile(setup.dataDirectory)),
-      bestRuns_(setup.dataDirectory) {
+      keptRuns_(setup.dataDirectory) {
     content::install();
     registerComponents(registry_);
-    // Two copies of the game saving at once: a win in either one stays won, and the faster of
-    // two best times stays best.
-    settings_.keepLargerOf(isProgressKey);
+    // Two copies of the game saving at once: a win in either one stays won, and the better
+    // record of the two is kept.
+    settings_.keepLargerOf(
+        [](const std::string& key) { return isProgressKey(key) || isBestHealthKey(key); });
+    settings_.keepSmallerOf(isBestTimeKey);
     ads_ = std::make_unique<CheckedAds>(setup.ads != nullptr ? *setup.ads : shippedAds_,
                                         config_.adUnitId);
     LinkService* links = setup.links;
     if (links == nullptr) {
-        shippedLinks_ = std::make_unique<SystemLinks>();
+        shippedLinks_ = std::make_unique<SystemLinks>(setup.platformLinks);
         links = shippedLinks_.get();
     }
     engine_ = std::make_unique<Engine>(registry_, assets_, config_,
@@ -77,6 +79,8 @@ Game::~Game() {
 }
 
 const SoundBank& Game::sounds() const { return content::gameSounds(); }
+
+SoundMix Game::soundMix() const { return rb::soundMix(settings_); }
 
 void Game::start() { engine_->loadSceneNow(0); }
 
@@ -147,7 +151,7 @@ void Game::sceneChanged() {
     const int scene = engine_->sceneIndex();
     const int mode = MainMenu::selectcrocodiletexture;
     if (scene < kFirstLevel || scene > kLastLevel || mode < 0 || mode >= kModeCount) return;
-    if (const std::vector<TrackPoint>* track = bestRuns_.track(progressSlot(mode, scene)))
+    if (const std::vector<TrackPoint>* track = keptRuns_.track(progressSlot(mode, scene)))
         ghostTrack_ = *track;
 }
 
@@ -163,14 +167,14 @@ void Game::keepTheWin() {
     const int mode = run.mode();
     if (mode < 0 || mode >= kModeCount) return;
     const int slot = progressSlot(mode, engine_->sceneIndex());
-    // The win has already gone into the best time (hud/LevelResult.h); the best run is the
-    // run of that time, the first of any runs that tie with it.
-    const Run* kept = bestRuns_.find(slot);
-    const bool ofBestTime = run.result.levelMs == settings_.getInt(bestTimeKey(slot), 0) &&
+    // The win has already gone into the best time (hud/LevelResult.h, level/BestRuns.h); the
+    // best run is the run of that time, the first of any runs that tie with it.
+    const Run* kept = keptRuns_.find(slot);
+    const bool ofBestTime = run.result.levelMs == bestRun(settings_, slot).timeMs &&
                             (kept == nullptr || kept->result.levelMs > run.result.levelMs);
     if (!ofBestTime) return;
     std::string error;
-    if (!bestRuns_.keep(slot, std::move(run), error)) {
+    if (!keptRuns_.keep(slot, std::move(run), error)) {
         engineLog().warn("the best run could not be saved: " + error);
         engine_->notice().raise(kUnsavedNotice);
     }
@@ -181,7 +185,7 @@ void Game::keepTheWin() {
 void Game::followGhost() {
     GameObject* ghost = engine_->scene().resolve("Ghost");
     if (ghost == nullptr) return;
-    const bool shown = !ghostTrack_.empty() && settings_.getInt(kGhostOffKey, 0) == 0;
+    const bool shown = !ghostTrack_.empty() && ghostShown(settings_);
     if (ghost->activeSelf() != shown) ghost->setActive(shown);
     if (!shown) return;
     const float seconds = static_cast<float>(recorder_->runSeconds());

@@ -1,8 +1,8 @@
 // The whole game put together: component types, assets, configuration, the player's settings,
 // the advertising and link services, the engine that runs the scenes, and the runs: every
 // scene's run is recorded, the best run of each mode and level is kept and raced by its ghost,
-// and a won level can be watched again. Hosts (the desktop window, the browser page, the
-// headless runner) each make one and drive its frames through runFrame().
+// and a won level can be watched again (docs/replays.md). Hosts (the desktop window, the
+// browser page, the headless runner) each make one and drive its frames through runFrame().
 #pragma once
 
 #include <filesystem>
@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "audio/SoundBank.h"
-#include "core/ComponentRegistry.h"
-#include "core/Engine.h"
-#include "replay/BestRuns.h"
+#include "audio/SoundSystem.h"
+#include "hub/Engine.h"
+#include "replay/KeptRuns.h"
 #include "replay/ReplayStage.h"
 #include "replay/Run.h"
 #include "replay/RunRecorder.h"
 #include "replay/RunTrack.h"
+#include "scene/ComponentRegistry.h"
 #include "services/Ads.h"
 #include "services/CheckedAds.h"
 #include "services/Links.h"
@@ -35,6 +36,9 @@ struct GameSetup {
     // Replacements for the shipped services (tests record what the game asked for).
     AdService* ads = nullptr;
     LinkService* links = nullptr;
+    // How this platform opens an address the shipped links allow: the host's desktop or
+    // browser opener (src/hosts). Without one an allowed address is only noted in the log.
+    LinkService* platformLinks = nullptr;
 };
 
 class Game {
@@ -47,6 +51,9 @@ public:
     SettingsStore& settings() { return settings_; }
     // The game's sounds and the events that sound them, for the host's SoundSystem.
     const SoundBank& sounds() const;
+    // What the player lets be heard (the Settings panel's music and effects), for the host to
+    // hand its SoundSystem before each follow.
+    SoundMix soundMix() const;
 
     // Loads the menu, as the program does at start.
     void start();
@@ -68,7 +75,7 @@ public:
     const ReplayStage* watched() const { return stage_.get(); }
 
     RunRecorder& recorder() { return *recorder_; }
-    BestRuns& bestRuns() { return bestRuns_; }
+    KeptRuns& keptRuns() { return keptRuns_; }
     // The run of the level just won, as Watch replay plays it; null before a win.
     const Run* lastWin() const { return lastWin_ ? &*lastWin_ : nullptr; }
 
@@ -93,7 +100,7 @@ private:
     std::unique_ptr<SystemLinks> shippedLinks_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<RunRecorder> recorder_;
-    BestRuns bestRuns_;
+    KeptRuns keptRuns_;
 
     const Scene* lastScene_ = nullptr;
     std::optional<Run> lastWin_;

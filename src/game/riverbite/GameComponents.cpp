@@ -5,24 +5,17 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "cameras/CameraRotateArroundCrocodile.h"
-#include "cameras/CharacterMovement.h"
-#include "cameras/FixedTiling.h"
-#include "cameras/MouseLook.h"
-#include "cameras/RootMotionScript.h"
-#include "cameras/RotateCamera.h"
-#include "cameras/RotateCube.h"
 #include "cameras/WaterScroller.h"
-#include "cameras/camera.h"
-#include "cameras/charactercontroller.h"
-#include "cameras/charactercontroller_sidescroller.h"
-#include "core/ComponentRegistry.h"
 #include "crocodile/CrocoDetect.h"
 #include "crocodile/Crocodile.h"
 #include "crocodile/ShowPlayerRagdoll.h"
 #include "frontend/CONSENTCALL.h"
+#include "frontend/LevelRecords.h"
 #include "frontend/MainMenu.h"
+#include "frontend/QuitControls.h"
 #include "frontend/RotateCameraMainMenu.h"
 #include "frontend/gdprdialog.h"
+#include "graphics/MeshRenderer.h"
 #include "hud/CatchFeedback.h"
 #include "hud/HealthWarning.h"
 #include "hud/HintBanner.h"
@@ -38,14 +31,12 @@
 #include "physics/RigidBody.h"
 #include "physics/Terrain.h"
 #include "prey/BoatControl.h"
-#include "prey/BoatWomenBlackClothes.h"
-#include "prey/BoatmanAI.h"
-#include "prey/BoatwomenPinkClothes.h"
-#include "prey/HumanAI.h"
-#include "prey/Sheep.h"
+#include "prey/Prey.h"
 #include "prey/randomelychangeposition.h"
-#include "prey/zebra.h"
-#include "render/MeshRenderer.h"
+#include "scene/ComponentRegistry.h"
+#include "settings/HandedLayout.h"
+#include "settings/SettingSwitch.h"
+#include "testbed/TestbedComponents.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
 #include "ui/Joystick.h"
@@ -100,34 +91,29 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<CrocoDetect>("CrocoDetect");
     registry.add<ShowPlayerRagdoll>("ShowPlayerRagdoll");
 
-    // Prey and boats.
-    registry.add<HumanAI>("HumanAI");
-    registry.add<Sheep>("Sheep");
-    registry.add<zebra>("zebra");
+    // Prey and boats. A running human's crying follows the level controller's flag.
+    registerPrey(registry, GamePlay::CrySound);
     registry.add<BoatControl>("BoatControl");
-    registry.add<BoatmanAI>("BoatmanAI");
-    registry.add<BoatWomenBlackClothes>("BoatWomenBlackClothes");
-    registry.add<BoatwomenPinkClothes>("BoatwomenPinkClothes");
     registry.add<randomelychangeposition>("randomelychangeposition");
 
-    // Cameras.
+    // The levels' cameras and scenery.
     registry.add<CameraRotateArroundCrocodile>("CameraRotateArroundCrocodile");
-    registry.add<camera>("camera");
-    registry.add<RootMotionScript>("RootMotionScript");
     registry.add<WaterScroller>("WaterScroller");
-    registry.add<FixedTiling>("FixedTiling");
-    registry.add<RotateCube>("RotateCube");
-    registry.add<RotateCamera>("RotateCamera");
-    registry.add<MouseLook>("MouseLook");
-    registry.add<CharacterMovement>("CharacterMovement");
-    registry.add<charactercontroller>("charactercontroller");
-    registry.add<charactercontroller_sidescroller>("charactercontroller_sidescroller");
+
+    // What only the test scenes place.
+    registerTestbedComponents(registry);
 
     // Front end.
     registry.add<MainMenu>("MainMenu");
     registry.add<CONSENTCALL>("CONSENTCALL");
     registry.add<gdprdialog>("gdprdialog");
     registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
+    registry.add<QuitControls>("QuitControls");
+    registry.add<LevelRecords>("LevelRecords");
+
+    // The player's settings.
+    registry.add<SettingSwitch>("SettingSwitch");
+    registry.add<HandedLayout>("HandedLayout");
 }
 
 }  // namespace rb

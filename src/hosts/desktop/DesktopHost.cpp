@@ -19,8 +19,9 @@
 
 #include "audio/SoundSystem.h"
 #include "audio/openal/OpenAlDevice.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "desktop/DesktopLinks.h"
+#include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
@@ -302,9 +303,11 @@ int runDesktop(const DesktopOptions& options) {
     }
 
     try {
-        Game game;
+        DesktopLinks systemOpener;
+        Game game(GameSetup{.platformLinks = &systemOpener});
         game.start();
         Engine& engine = game.engine();
+        engine.input().setHostCanQuit(true);  // the menu's Quit closes the window
         if (options.scene != 0) engine.loadSceneNow(options.scene);
         if (!options.replayFile.empty()) {
             std::string error;
@@ -345,8 +348,10 @@ int runDesktop(const DesktopOptions& options) {
             }
 
             game.runFrame(clock.step(realSeconds));
+            if (engine.input().quitRequested()) break;
             // A catch asks for a buzz: the gamepads give it, where one is open.
             if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
+            sound.setMix(game.soundMix());
             sound.follow(game.shownScene());
 
             window.drawableSize(widthPx, heightPx);

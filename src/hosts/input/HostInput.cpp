@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Engine.h"
+#include "hub/Engine.h"
 #include "input/HostRules.h"
 
 namespace rb {

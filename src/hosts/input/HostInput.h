@@ -9,8 +9,8 @@
 #include <span>
 #include <utility>
 
-#include "core/Input.h"
-#include "core/Math.h"
+#include "base/Math.h"
+#include "ui/Input.h"
 
 namespace rb {
 

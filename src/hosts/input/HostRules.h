@@ -1,7 +1,7 @@
 // What the window and the browser page do the same way around the game's frames.
 #pragma once
 
-#include "hud/LevelState.h"  // pauseLevelIfPlaying, the rule for a player stepping away
+#include "level/SteppingAway.h"  // pauseLevelIfPlaying, the rule for a player stepping away
 
 namespace rb {
 

@@ -9,21 +9,21 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Fields.h"
-#include "core/JsonFile.h"
-#include "core/Log.h"
-#include "core/SceneLoader.h"
-#include "core/StateDigest.h"
+#include "base/JsonFile.h"
+#include "base/Log.h"
+#include "base/StateDigest.h"
 #include "input/HostInput.h"
 #include "level/GameFlags.h"
 #include "level/LevelCatalogue.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
-#include "replay/BestRuns.h"
+#include "replay/KeptRuns.h"
 #include "replay/ReplayStage.h"
 #include "replay/RunFile.h"
 #include "replay/StateHash.h"
 #include "riverbite/Game.h"
+#include "scene/Fields.h"
+#include "scene/SceneLoader.h"
 #include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/Label.h"
@@ -576,6 +576,7 @@ Json state(Game& game, const Json&) {
                 {"sequences", engine.scene().sequences().pending()},
                 {"vibration", engine.input().takeVibration()},
                 {"notice", engine.notice().shown()},
+                {"quit", engine.input().quitRequested()},
                 {"log", engineLog().takeGameLines()},
                 {"warnings", engineLog().takeWarnings()}};
 }
@@ -676,7 +677,7 @@ Json replay(Game& game, const Json& command) {
 Json bestrun(Game& game, const Json& command) {
     const int mode = intArgument(required(command, "mode"), "mode", 0, kModeCount - 1);
     const int scene = intArgument(required(command, "scene"), "scene", kFirstLevel, kLastLevel);
-    const Run* best = game.bestRuns().find(progressSlot(mode, scene));
+    const Run* best = game.keptRuns().find(progressSlot(mode, scene));
     if (best == nullptr) return nullptr;
     Json answer{{"levelMs", best->result.levelMs},
                 {"healthLeft", best->result.healthLeft},
@@ -743,7 +744,8 @@ Json dispatch(Game& game, const Json& command) {
 
 }  // namespace
 
-Runner::Runner(Game& game) : game_(game) {}
+// The runner plays the desktop program's game, which can close itself: its menu has Quit.
+Runner::Runner(Game& game) : game_(game) { game_.engine().input().setHostCanQuit(true); }
 
 Json Runner::execute(const Json& command) {
     try {

@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
+#include "desktop/DesktopLinks.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
@@ -87,10 +88,12 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
     if (!renderer->init()) return 2;
     const double rendererMs = millisecondsSince(started);
 
-    Game game(GameSetup{.dataDirectory = {}});
+    DesktopLinks systemOpener;
+    Game game(GameSetup{.dataDirectory = {}, .platformLinks = &systemOpener});
     game.start();
     Engine& engine = game.engine();
     engine.input().setScreenSize(options.width, options.height);
+    engine.input().setHostCanQuit(true);  // the desktop program's screens, Quit included
     if (options.scene != 0) engine.loadSceneNow(options.scene);
     const double gameMs = millisecondsSince(started);
 

@@ -23,8 +23,8 @@
 
 #include "audio/SoundSystem.h"
 #include "audio/openal/OpenAlDevice.h"
-#include "core/Engine.h"
-#include "core/Log.h"
+#include "base/Log.h"
+#include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Frame.h"
@@ -32,6 +32,7 @@
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
 #include "ui/Notice.h"
+#include "web/WebLinks.h"
 
 // The page's side of the host, in JavaScript. (Kept out of the formatter's hands: it would
 // format the JavaScript as C++.)
@@ -207,7 +208,9 @@ constexpr int kFramesPerScaleStep = 20;
 
 // Everything the running page holds.
 struct WebGame {
-    Game game{GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory}};
+    WebLinks links;  // before the game, which opens its links through it
+    Game game{
+        GameSetup{.assets = "/assets", .dataDirectory = kDataDirectory, .platformLinks = &links}};
     OpenAlDevice device;
     std::unique_ptr<SoundSystem> sound;  // opened in a start-up step of its own
     Runner runner{game};
@@ -463,6 +466,7 @@ void frame() {
         // the clips not yet heard are made one a frame from then on, so the first picture is
         // not held up by opening the device or synthesising them.
         if (w.firstFrameShown && w.sound) {
+            w.sound->setMix(w.game.soundMix());
             w.sound->follow(w.game.shownScene());
             w.sound->prepareNextClip();
         }
@@ -480,9 +484,9 @@ void frame() {
     // The settings store has written its file at the end of the frame if anything changed;
     // the browser keeps it only once the folder is synced to its storage.
     if (w.game.settings().values() != w.savedSettings ||
-        w.game.bestRuns().writes() != w.savedRuns) {
+        w.game.keptRuns().writes() != w.savedRuns) {
         w.savedSettings = w.game.settings().values();
-        w.savedRuns = w.game.bestRuns().writes();
+        w.savedRuns = w.game.keptRuns().writes();
         persistSettings();
         if (!w.askedToKeepStorage && w.game.settings().getInt("GDPR", 0) == 1) {
             w.askedToKeepStorage = true;

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/JsonFile.h"
-#include "core/Log.h"
+#include "base/JsonFile.h"
+#include "base/Log.h"
 #include "riverbite/Game.h"
 #include "support/Doubles.h"
 

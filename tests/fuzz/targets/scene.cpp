@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/SceneLoader.h"
 #include "fuzz/HostileAssets.h"
+#include "scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 namespace {

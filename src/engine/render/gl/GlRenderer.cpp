@@ -6,9 +6,9 @@
 #include <array>
 #include <cstddef>
 
-#include "core/Log.h"
-#include "render/Font.h"
-#include "render/TextureLibrary.h"
+#include "base/Log.h"
+#include "graphics/Font.h"
+#include "graphics/TextureLibrary.h"
 #include "render/gl/GlShaders.h"
 
 namespace rb {

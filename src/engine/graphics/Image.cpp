@@ -1,0 +1,54 @@
+#include "graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rb {
+namespace {
+
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+std::array<float, 3> Image::averageColour() const {
+    std::array<double, 3> sum{0, 0, 0};
+    const std::size_t pixels = rgba.size() / 4;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        for (int c = 0; c < 3; ++c)
+            sum[static_cast<std::size_t>(c)] += rgba[i * 4 + static_cast<std::size_t>(c)];
+    }
+    std::array<float, 3> out{0, 0, 0};
+    if (pixels == 0) return out;
+    for (int c = 0; c < 3; ++c) {
+        out[static_cast<std::size_t>(c)] = static_cast<float>(
+            sum[static_cast<std::size_t>(c)] / (255.0 * static_cast<double>(pixels)));
+    }
+    return out;
+}
+
+Image paintImage(int width, int height,
+                 const std::function<Vec4(float u, float v, int x, int y)>& colourAt) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Vec4 c =
+                colourAt((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                         (static_cast<float>(y) + 0.5f) / static_cast<float>(height), x, y);
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            image.rgba[i] = byte(c.x);
+            image.rgba[i + 1] = byte(c.y);
+            image.rgba[i + 2] = byte(c.z);
+            image.rgba[i + 3] = byte(c.w);
+        }
+    }
+    return image;
+}
+
+}  // namespace rb
