@@ -616,9 +616,9 @@ def watch_replay_button(obj):
 
 
 def replay_banner():
-    """Shown over a run being played back, never in play; tagged Replay, so the state hash
-    leaves it out (it is no part of the run it shows)."""
-    strip = sprite("ReplayBannerStrip", pinned((0.5, 1), (620, 64), (0, -150), ((0.5, 1), (600, 64), (0, -270))),
+    """Shown over a run being played back, never in play, under the hint banner both ways;
+    tagged Replay, so the state hash leaves it out (it is no part of the run it shows)."""
+    strip = sprite("ReplayBannerStrip", pinned((0.5, 1), (620, 64), (0, -215), ((0.5, 1), (440, 64), (0, -380))),
                    "#000000a0", blocks=False,
                    children=[label("ReplayBannerText", "Replay — tap to skip", stretched(4), 32, GOLD)])
     banner = panel("ReplayBanner", 0, [strip])

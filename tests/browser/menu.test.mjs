@@ -202,6 +202,7 @@ test('a won level is kept as the best run in the browser\'s storage', async () =
 test('a golden run plays back on the phone to its end, and a tap skips the next', async () => {
     const golden = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'golden', 'level01.json'), 'utf8'));
     const replay = async () => (await game({ do: 'state' })).replay;
+    await page.setViewportSize(phone);  // held sideways, as the run was played
     await game({ do: 'replay', watch: true, run: golden.run });
     await page.waitForFunction(() => (Module.riverbite({ do: 'state' }).value.replay || {}).frame > 120, null,
         { timeout: 30000 });
