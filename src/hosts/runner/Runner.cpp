@@ -586,12 +586,20 @@ Json hash(Game& game, const Json&) { return digestText(stateHash(game.engine()))
 
 // ---- Runs (docs/scenario-runner.md, "Runs")
 
+// A switch of a command: false when left out, else true or false and nothing else.
+bool switchArgument(const Json& command, const char* key) {
+    if (!command.contains(key)) return false;
+    if (!command[key].is_boolean())
+        throw CommandError(std::string("\"") + key + "\" must be true or false");
+    return command[key].get<bool>();
+}
+
 // {"start":true} asks for the run of the next scene to load ("scene": N loads it now, as
 // "load" does); {"stop":true} answers that run.
 Json record(Game& game, const Json& command) {
     RunRecorder& recorder = game.recorder();
-    const bool start = command.value("start", false) == true;
-    const bool stop = command.value("stop", false) == true;
+    const bool start = switchArgument(command, "start");
+    const bool stop = switchArgument(command, "stop");
     if (start == stop) throw CommandError("\"record\" takes \"start\": true or \"stop\": true");
     if (start) {
         int scene = -1;
@@ -641,7 +649,7 @@ Json replay(Game& game, const Json& command) {
                 integerArgument(frame, "hashes", 1, std::max<std::uint32_t>(run.frameCount, 1))));
         }
     }
-    const bool watch = command.value("watch", false) == true;
+    const bool watch = switchArgument(command, "watch");
     if (watch) {
         std::string error;
         const std::uint32_t frames = run.frameCount;
@@ -683,7 +691,7 @@ Json bestrun(Game& game, const Json& command) {
                 {"healthLeft", best->result.healthLeft},
                 {"frames", best->frameCount},
                 {"bytes", runFileBytes(*best).size()}};
-    if (command.value("run", false) == true) answer["run"] = runToJson(*best);
+    if (switchArgument(command, "run")) answer["run"] = runToJson(*best);
     return answer;
 }
 
