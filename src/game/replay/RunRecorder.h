@@ -36,6 +36,8 @@ public:
     std::uint32_t frameCount() const { return frames_ ? frames_->frameCount() : 0; }
     // Game time since the current scene's run began.
     double runSeconds() const { return engine_.time() - start_.time; }
+    // How many scenes have been installed since the recorder came: each one begins a run.
+    std::uint64_t scenesInstalled() const { return scenesInstalled_; }
     // A recording a script asks for ({"do":"record"}): the run of the next scene to be
     // installed, handed over when the script stops it.
     void askForNextRun() { askedFrom_ = scenesInstalled_; }

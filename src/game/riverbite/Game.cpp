@@ -136,7 +136,7 @@ void Game::watchFrame(float unscaledSeconds) {
 
 void Game::afterFrame() {
     if (!engine_->hasLoadedScene()) return;
-    if (&engine_->scene() != lastScene_) sceneChanged();
+    if (recorder_->scenesInstalled() != scenesSeen_) sceneChanged();
     const int scene = engine_->sceneIndex();
     if (scene < kFirstLevel || scene > kLastLevel) return;
     keepTheWin();
@@ -145,7 +145,7 @@ void Game::afterFrame() {
 }
 
 void Game::sceneChanged() {
-    lastScene_ = &engine_->scene();
+    scenesSeen_ = recorder_->scenesInstalled();
     lastWin_.reset();
     ghostTrack_.clear();
     const int scene = engine_->sceneIndex();

@@ -5,6 +5,7 @@
 // browser page, the headless runner) each make one and drive its frames through runFrame().
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -102,7 +103,7 @@ private:
     std::unique_ptr<RunRecorder> recorder_;
     KeptRuns keptRuns_;
 
-    const Scene* lastScene_ = nullptr;
+    std::uint64_t scenesSeen_ = 0;  // scenes installed when the game last looked
     std::optional<Run> lastWin_;
     std::vector<TrackPoint> ghostTrack_;  // the best run's way, as it was when the level began
 
