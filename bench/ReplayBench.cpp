@@ -16,6 +16,7 @@
 
 #include "BenchGame.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
 #include "replay/ReplayStage.h"
 #include "replay/RunFile.h"
 #include "replay/RunFrames.h"
@@ -49,7 +50,7 @@ void BM_PlayedLevel12Frame(benchmark::State& state) {
     rb::Game& game = rb::bench::benchGame();
     rb::Engine& engine = game.engine();
     const bool recording = state.range(0) != 0;
-    engine.setFrameWatcher(recording ? &game.recorder() : nullptr);
+    engine.setFrameWatcher(recording ? &game.runs().recorder() : nullptr);
     const std::unique_ptr<rb::Renderer> renderer = rb::makeNullRenderer();
     startLevel12(engine);
     renderer->drawFrame(engine.scene(), kWidth, kHeight);
@@ -70,8 +71,8 @@ void BM_PlayedLevel12Frame(benchmark::State& state) {
         ++framesInRun;
     }
     state.counters["runBytes"] =
-        recording ? static_cast<double>(game.recorder().run().frames.size()) : 0.0;
-    engine.setFrameWatcher(&game.recorder());
+        recording ? static_cast<double>(game.runs().recorder().run().frames.size()) : 0.0;
+    engine.setFrameWatcher(&game.runs().recorder());
 }
 BENCHMARK(BM_PlayedLevel12Frame)
     ->ArgName("recording")

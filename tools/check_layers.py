@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The house's layers, checked from the include lines of src/.
 
-    tools/check_layers.py [--root REPO]
+    tools/check_layers.py [--root REPO] [--arrows] [--most-game-upward N]
 
 Three layers, each with its own include root: src/hosts knows the game and the engine, src/game
 knows the engine, src/engine knows neither. Inside the engine the rooms stand in the order of
@@ -16,9 +16,10 @@ above. Fails (exit status 1), naming the file, the line and the rule, on:
     that ENGINE_ROOMS does not place;
   - an engine folder of more than MOST_FILES_PER_FOLDER source files.
 
-The game's rooms have an order too (GAME_ROOMS); an include that runs up it is counted and
-named in the report but does not fail, since one such arrow may stay for a reason of its own.
-The last line counts the arrows between rooms.
+The game's rooms have an order too (GAME_ROOMS); an include that runs up it, and a game folder
+the table does not place, are named in the report; with --most-game-upward N more than N arrows
+up the game's rooms fail too. The last line counts the arrows between rooms; --arrows lists
+them.
 """
 
 import argparse
@@ -46,19 +47,22 @@ ENGINE_ROOMS = [
     "hub",  # the frame hub Engine: the frame loop, scene changes
 ]
 
-# The game's rooms, lowest first.
+# The game's rooms, lowest first. Where a lower room needs a higher one it meets it through
+# rules/ or by name (a binding), never through an include.
 GAME_ROOMS = [
-    "settings",
-    "content",
-    "cameras",
-    "testbed",
-    "prey",
-    "crocodile",
-    "hud",
-    "frontend",
-    "level",
-    "replay",  # runs: recorded, packed, played back, kept (reads the level and its interface)
-    "riverbite",
+    "settings",  # the player's setting keys and readers, the Settings panel's rows
+    "rules",  # the game's tables: levels and progress keys, best runs, prey kinds, caught flags
+    "content",  # models, skins, rig poses, sounds
+    "cameras",  # the levels' orbit camera and scrolling water
+    "testbed",  # the components only the test scenes place
+    "frontend",  # the menu, the consent screens, the outbound links
+    "prey",  # the prey family, boats, repositioning
+    "level",  # the level controller
+    "crocodile",  # the player's crocodile (reads the level's nitro flag)
+    "hud",  # what the level's interface adds for the player
+    "riverbite",  # the game put together: registration, the flag list, Game
+    "replay",  # runs: the state hash, recording, playing back, kept runs, and what the game does
+    # with its runs around each frame (GameRuns, which Game runs)
 ]
 
 HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]
@@ -104,6 +108,7 @@ class Checker:
         self.engine_arrows = Counter()  # (from room, to room) -> include lines
         self.game_arrows = Counter()
         self.game_upward = []  # (file, line, included)
+        self.unplaced_game_rooms = []
 
     def rel(self, path):
         return os.path.relpath(path, self.root).replace(os.sep, "/")
@@ -213,11 +218,16 @@ class Checker:
             if room not in ENGINE_ROOMS:
                 self.problems.append((folder, 0, f"the engine folder {room} has no place in the "
                                       "room table: add it to ENGINE_ROOMS in tools/check_layers.py "
-                                      "and docs/architecture.md, above the rooms it includes"))
+                                      "and docs/architecture.md, after the rooms it includes"))
             if count > MOST_FILES_PER_FOLDER:
                 self.problems.append((folder, 0, f"the engine folder {room} holds {count} source "
                                       f"files, more than {MOST_FILES_PER_FOLDER}: split it into "
                                       "rooms that say what they hold"))
+
+    def find_unplaced_game_rooms(self):
+        game = self.layer_root("game")
+        rooms = {self.room_of(path, game) for path in source_files(game)}
+        self.unplaced_game_rooms = sorted(r for r in rooms if r not in GAME_ROOMS)
 
     def run(self):
         for folder in ("src", "tests", "bench", "tools"):
@@ -225,6 +235,7 @@ class Checker:
                 if not any(self.rel(path).startswith(skip + "/") for skip in NOT_CHECKED):
                     self.check_file(path)
         self.check_engine_folders()
+        self.find_unplaced_game_rooms()
 
 
 def counted(n, thing):
@@ -242,14 +253,30 @@ def main():
                         help="the repository to check (default: this one)")
     parser.add_argument("--arrows", action="store_true",
                         help="also list every arrow between rooms with its count of includes")
+    parser.add_argument("--most-game-upward", type=int, metavar="N",
+                        help="fail when more than N arrows run up the game's rooms (without it "
+                        "they are counted, not failed)")
     args = parser.parse_args()
     checker = Checker(os.path.abspath(args.root))
     checker.run()
+    engine_up = upward(checker.engine_arrows, ENGINE_ROOMS)
+    game_up = upward(checker.game_arrows, GAME_ROOMS)
+    judged = args.most_game_upward is not None
+    if judged and len(game_up) > args.most_game_upward:
+        arrows = ", ".join(f"{a} -> {b}" for a, b in sorted(game_up))
+        verb = "runs" if len(game_up) == 1 else "run"
+        checker.problems.append(("src/game", 0, f"{counted(len(game_up), 'arrow')} {verb} up the "
+                                 f"game's rooms ({arrows}), more than the "
+                                 f"{args.most_game_upward} allowed (game rooms, lowest first: "
+                                 f"{', '.join(GAME_ROOMS)})"))
     for file, line, text in checker.problems:
         print(f"{file}:{line}: {text}" if line else f"{file}: {text}")
     for file, line, included in checker.game_upward:
-        print(f'{file}:{line}: the game includes "{included}" from a room above its own '
-              "(counted, not failed)")
+        print(f'{file}:{line}: the game includes "{included}" from a room above its own' +
+              ("" if judged else " (counted, not failed)"))
+    for room in checker.unplaced_game_rooms:
+        print(f"src/game/{room}: the game folder {room} has no place in GAME_ROOMS, so its "
+              "arrows are not judged (not failed)")
     if args.arrows:
         for name, arrows, rooms in (("engine", checker.engine_arrows, ENGINE_ROOMS),
                                     ("game", checker.game_arrows, GAME_ROOMS)):
@@ -257,8 +284,6 @@ def main():
                     rooms.index(item[0][0]) if item[0][0] in rooms else len(rooms), item[0])):
                 up = "  (upward)" if (a, b) in upward(arrows, rooms) else ""
                 print(f"{name}: {a} -> {b}: {n} includes{up}")
-    engine_up = upward(checker.engine_arrows, ENGINE_ROOMS)
-    game_up = upward(checker.game_arrows, GAME_ROOMS)
     print(f"layers: {counted(len(checker.problems), 'problem')}; engine: "
           f"{counted(len(checker.engine_arrows), 'arrow')} between rooms, {len(engine_up)} "
           f"upward; game: {counted(len(checker.game_arrows), 'arrow')} between rooms, "

@@ -49,6 +49,12 @@ TEXT_DARK = "#1d3b2a"
 
 MENU = "MenuController"
 
+# How the stick answers a thumb (ui/Joystick.h): the share of its reach that does nothing, the
+# blend of a cube into its turn, and how long a turn takes to build up to the rate pushed for.
+STICK_DEAD_ZONE = 0.12
+STICK_TURN_CURVE = 0.6
+STICK_TURN_RAMP = 0.15
+
 # Smallest button side and text line height, in reference pixels.
 MIN_BUTTON = 100
 MIN_TEXT = 24
@@ -134,6 +140,7 @@ def sprite(name, rect, colour, blocks=True, children=None):
 # Keys that press a button as a tap would (docs/interface.md): going back, pausing and resuming.
 BACK_KEYS = ["Escape", "PadEast"]
 PAUSE_KEYS = ["Escape", "P", "PadStart"]
+NITRO_KEYS = ["Space", "LeftShift", "RightShift", "PadSouth"]
 
 
 def button(name, caption, rect, on_click, colour=GO, size=36, keys=None, shows_state=False):
@@ -363,13 +370,19 @@ def level_panel(mode):
     buttons.append(button(f"{name}Level13Button", "13", level_rect(13),
                           [menu_call("Level13Button"), call("CommingSoonPanel", "PanelToggle", "Show")],
                           SKIN_COLOURS[mode], 56))
-    # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open.
+    # Winning level j uncovers level j + 1 (level 12 uncovers 13); level 1 is always open. A
+    # cover says what opens it, and a tap on it says so in full.
     covers = []
     for level in range(2, 14):
-        covers.append(sprite(level_cover_name(mode, level),
-                             level_rect(level, cover=True), COVER,
-                             children=[label(f"{name}Level{level}CoverCaption", f"{level}\nLocked",
-                                             stretched(6), 30, "#9a9a9a")]))
+        cover = level_cover_name(mode, level)
+        covers.append(sprite(cover, level_rect(level, cover=True), COVER, children=[
+            label(f"{cover}Caption", str(level), pinned((0.5, 1), (160, 60), (0, -40), ((0.5, 1), (190, 70), (0, -45))),
+                  40, "#9a9a9a"),
+            label(f"{cover}Hint", f"Win level {level - 1}",
+                  pinned((0.5, 0), (164, 36), (0, 28), ((0.5, 0), (195, 40), (0, 34))), 24, "#c8c8c8")]))
+        covers[-1]["components"] += [
+            {"type": "Button", "onClick": [call(cover, "UnlockHint", "Explain")]},
+            {"type": "UnlockHint", "text": f"Win {name} level {level - 1} to unlock level {level}."}]
     children += buttons + covers
     children.append(back_button(f"{name}LevelsBackButton", "LevelSelectionBackButton"))
     return panel(f"{name}LevelSelectionPanelPanel", 0, children)
@@ -460,8 +473,9 @@ def quit_notice():
     return panel("QuitPanel", 0, [notice_card(
         "Quit", "Leave the River?",
         "Your progress and settings are kept. Quit the game?",
-        [("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN),
-         ("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS)])],
+        # Stay first: the focus lands on it, so Escape and then Enter keep the game.
+        [("QuitStayButton", "Stay", [call("QuitPanel", "PanelToggle", "Hide")], GO, BACK_KEYS),
+         ("QuitConfirmButton", "Quit", [call(MENU, "QuitControls", "Quit")], WARN)])],
         backdrop=BACKDROP, extra=[{"type": "PanelToggle"}])
 
 
@@ -520,7 +534,7 @@ def hud_panel():
         button("SoundOnButton", "Sound", pinned((1, 1), (120, MIN_BUTTON), (-80, -294)), [gameplay("SoundOn")],
                CALM, 28, shows_state=True),
         button("NitroButton", "Nitro", pinned((1, 0), (190, 190), (-135, 135)), [gameplay("NitrosButton")],
-               "#e67e22", 44, keys=["PadSouth"])],
+               "#e67e22", 44, keys=NITRO_KEYS)],
         extra=[{"type": "SoundButtons", "MuteButton": "SoundOffButton", "SoundButton": "SoundOnButton"}])
 
 
@@ -530,20 +544,30 @@ MIRRORED_FOR_LEFT_HAND = ["Joystick", "NitroButton", "PauseButton", "SoundOffBut
 
 
 def prey_pointer():
-    # Placed by the PreyPointer every frame, at the screen's edge or over a far prey; the
-    # positions written here are only where they start.
+    # Placed by the PreyPointer every frame, at the screen's edge or over the prey; the
+    # positions written here are only where they start. It keeps clear of every button and of
+    # the stick by itself, and of these readouts while they are shown.
     badge = sprite("PreyMarkerBadge", pinned((0, 0), (112, 52), (640, 360)), "#06281ce6", blocks=False,
                    children=[label("PreyMarkerDistance", "", stretched(4), 30, GOLD)])
     # An arrowhead of three dots: its point and two barbs.
-    tip = [sprite("PreyMarkerTip", pinned((0, 0), (16, 16), (640, 310)), GOLD, blocks=False),
-           sprite("PreyMarkerTipLeft", pinned((0, 0), (12, 12), (625, 324)), GOLD, blocks=False),
-           sprite("PreyMarkerTipRight", pinned((0, 0), (12, 12), (655, 324)), GOLD, blocks=False)]
+    tip = [sprite("PreyMarkerTip", pinned((0, 0), (22, 22), (640, 308)), GOLD, blocks=False),
+           sprite("PreyMarkerTipLeft", pinned((0, 0), (18, 18), (620, 326)), GOLD, blocks=False),
+           sprite("PreyMarkerTipRight", pinned((0, 0), (18, 18), (660, 326)), GOLD, blocks=False)]
     marker = {"name": "PreyMarker", "active": False, "children": [badge] + tip}
     return {"name": "PreyPointer", "components": [
         {"type": "PreyPointer", "Crocodile": "Crocodile", "Marker": "PreyMarker",
          "Badge": "PreyMarkerBadge", "Tip": "PreyMarkerTip", "TipLeft": "PreyMarkerTipLeft",
-         "TipRight": "PreyMarkerTipRight", "DistanceLabel": "PreyMarkerDistance"}],
+         "TipRight": "PreyMarkerTipRight", "DistanceLabel": "PreyMarkerDistance",
+         "keepClearOf": ["CatchCounter", "HealthBarFrame", "HintCloud", "EatingLabel"]}],
         "children": [marker]}
+
+
+def eating_label():
+    # Over the stick during the first rest a player sees after a catch, placed by RestingStick.
+    badge = sprite("EatingLabel", pinned((0, 0), (220, 56), (120, 330)), BACKDROP, blocks=False,
+                   children=[label("EatingLabelText", "Eating\u2026", stretched(4), 30, GOLD)])
+    badge["active"] = False
+    return badge
 
 
 def catch_feedback():
@@ -670,13 +694,19 @@ def level_interface():
     success["children"][0]["children"].append(
         label("LaveledSuccessNewBest", "", pinned((0.5, 1), (600, 44), (0, -128), ((0.5, 1), (600, 44), (0, -200))), 34,
               GOLD))
-    # The stick is as big as a thumb on every screen: sized and placed in CSS pixels.
+    # The stick is as big as a thumb on every screen: sized and placed in CSS pixels. A push
+    # under a ninth of its reach does nothing, small pushes turn gently and a turn builds up
+    # over a moment (docs/interface.md has the curves); in point steering the way is read in
+    # the main camera's view.
     joystick = {"name": "Joystick", "components": [
         {"type": "Joystick", "target": "Crocodile", "horizontalSpeed": 120, "verticalSpeed": 5,
          "centreCss": [120, 130], "radiusCss": 70,
+         "deadZone": STICK_DEAD_ZONE, "turnCurve": STICK_TURN_CURVE, "turnRampSeconds": STICK_TURN_RAMP,
+         "camera": "MainCamera",
          "onPress": call("Crocodile", "Crocodile", "Joystickpressed"),
          "onRelease": call("Crocodile", "Crocodile", "JoystickEnd")},
-        {"type": "RestingStick"}]}
+        {"type": "RestingStick", "EatingLabel": "EatingLabel"}, {"type": "SteeringSetting"}],
+        "children": [eating_label()]}
     root = {"name": "InterfaceCamera", "components": [
         {"type": "GamePlay", "CrocodileforchangeTexture": "CrocodileSkin",
          "Crocodiletextures": ["croc_brown", "croc_blue", "croc_black", "croc_green", "croc_red"],

@@ -7,8 +7,9 @@
 #
 # Each shot is `riverbite shot` on one scene with a script from tools/shots/: the runner's
 # commands, played through taps and a thumb on the stick as on a phone. The touch positions in
-# the scripts are pixels of the shot's screen size (1280 x 720, or 390 x 844 for the portrait
-# ones), so a script goes with its size. The screenshot mode keeps its settings in memory, so
+# the scripts are pixels of the shot's screen size (1280 x 720, 390 x 844 for the portrait
+# ones, and the phone of the pointer shots, 390 x 844 CSS px at ratio 3 with its notch and home
+# indicator, whose scripts set that screen first), so a script goes with its size. The screenshot mode keeps its settings in memory, so
 # every shot starts as a first launch; the data folder is pointed at an empty one all the same.
 # A script command that fails, or a shot that the game cannot write, stops the run.
 set -euo pipefail
@@ -69,6 +70,13 @@ list=(
     "28-low-health|2|low-health|1280x720|Low health|1"
     "29-won-result|1|won-result|1280x720|Won, with the result|1"
     "30-hint-boats|7|hint-boats|1280x720|Level 7 hint banner|1"
+    "31-pointer-edge-upright|1|pointer-edge-upright|1170x2532|Pointer at the edge, upright|1"
+    "32-pointer-view-upright|1|pointer-view-upright|1170x2532|Pointer over the prey, upright|1"
+    "33-pointer-edge-turned|1|pointer-edge-turned|2532x1170|Pointer at the edge, turned|1"
+    "34-pointer-view-turned|1|pointer-view-turned|2532x1170|Pointer over the prey, turned|1"
+    "35-settings|0|settings|1280x720|Settings, left-handed on"
+    "36-levels-stars|0|levels-stars|1280x720|Levels won, stars; a locked one tapped|1"
+    "37-new-best|1|new-best|1280x720|Won: New best|1"
 )
 
 sheet=()

@@ -3,17 +3,19 @@
 
     web_package.py assets SOURCE_ASSETS STAGED_ASSETS
         Copies the asset folder the page preloads, without what only the desktop's tests read
-        (assets/scenes/test), with the interface font cut down to the characters the game draws
-        (src/engine/graphics/FontCharacters.h): 12 KB instead of 709 KB, and with the JSON files
-        written without indentation. The build then bakes the font's atlas beside it
+        (assets/scenes/test) and the game's own web pages (assets/pages, which the page step
+        puts beside index.html), with the interface font cut down to the characters the game
+        draws (src/engine/graphics/FontCharacters.h): 12 KB instead of 709 KB, and with the JSON
+        files written without indentation. The build then bakes the font's atlas beside it
         (tools/bake_font).
 
     web_package.py page SOURCE_WEB_DIR OUT_DIR
         Beside the linked riverbite.{js,wasm,data}: writes the page (index.html, with the sizes
-        of the files it downloads, so its loading bar can show real progress), the app's icons
-        and manifest, and the service worker that keeps the game for offline play. The worker's
-        cache is named after a hash of every file it keeps, so a new build replaces the old one
-        whole. Then every file gets a brotli (.br) and a gzip (.gz) copy beside it for servers
+        of the files it downloads, so its loading bar can show real progress), the game's own
+        pages (assets/pages: the privacy policy the game's Privacy buttons open), the app's icons
+        and manifest, and the service worker that keeps the game, its pages included, for
+        offline play. The worker's cache is named after a hash of every file it keeps, so a new
+        build replaces the old one whole. Then every file gets a brotli (.br) and a gzip (.gz) copy beside it for servers
         that send files precompressed (scripts/play --web, tests/browser/staticServer.mjs).
 
 It runs with Debian's Python, which has fontTools and brotli (scripts/setup installs them).
@@ -40,6 +42,8 @@ THEME = (0x1D, 0x3B, 0x2A)
 DOWNLOADS = ["riverbite.wasm", "riverbite.data"]
 CACHED = ["./", "index.html", "riverbite.js", "riverbite.wasm", "riverbite.data",
           "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+# The game's own pages, opened in a tab of their own by the game's links (SystemLinks).
+PAGES = ROOT / "assets" / "pages"
 
 
 def font_characters():
@@ -68,6 +72,7 @@ def stage_assets(source, staged):
         shutil.rmtree(staged)
     shutil.copytree(source, staged, ignore=shutil.ignore_patterns(FONT))
     shutil.rmtree(staged / "scenes" / "test", ignore_errors=True)
+    shutil.rmtree(staged / "pages", ignore_errors=True)
     cut_font(source / "fonts" / FONT, staged / "fonts" / FONT)
     # The scenes and tables without their indentation: a third fewer characters for the phone
     # to read through when it loads a scene (the menu's alone is 150 KB laid out for people).
@@ -160,16 +165,20 @@ def pack_page(source_web, out):
     page = page.replace("/*DOWNLOAD_SIZES*/{}", json.dumps(sizes, sort_keys=True))
     (out / "index.html").write_text(page)
     (out / "manifest.webmanifest").write_text(manifest())
+    pages = sorted(PAGES.glob("*.html"))
+    for own in pages:
+        shutil.copyfile(own, out / own.name)
+    cached = CACHED + [own.name for own in pages]
     for size in (192, 512):
         target = out / f"icon-{size}.png"
         if not target.exists():  # the icons never change between builds; drawing them is slow
             target.write_bytes(icon(size))
     digest = hashlib.sha256()
-    for name in CACHED[1:]:
+    for name in cached[1:]:
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
     worker = (source_web / "sw.js").read_text()
     worker = worker.replace("'DEVELOPMENT'", json.dumps(digest.hexdigest()[:16]))
-    worker = worker.replace("/*CACHED_FILES*/[]", json.dumps(CACHED))
+    worker = worker.replace("/*CACHED_FILES*/[]", json.dumps(cached))
     (out / "sw.js").write_text(worker)
     for file in sorted(out.iterdir()):
         if file.is_file() and file.suffix not in (".br", ".gz"):

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 
+#include "CommandLine.h"
 #include "base/Log.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopLinks.h"
@@ -27,7 +29,12 @@ void usage(std::ostream& out = std::cerr) {
            "                             render a scene offscreen into a PNG\n"
            "       riverbite replay FILE  play a recorded run back in the window; a tap or a key "
            "ends it\n"
-           "       riverbite --help | --version\n";
+           "       riverbite --help | --version\n"
+           "\n"
+           "keys: arrows or W A S D steer, Space or Shift nitro (it takes hold the next time\n"
+           "      the crocodile sets off), Escape or P pause and resume; in the menus the\n"
+           "      arrows move the focus, Enter presses and Escape goes back\n"
+           "gamepad: left stick or d-pad steers, South nitro, Start pause, East back\n";
 }
 
 int simulate(const char* file) {
@@ -36,6 +43,8 @@ int simulate(const char* file) {
     try {
         rb::DesktopLinks systemOpener;
         rb::Game game(rb::GameSetup{.platformLinks = &systemOpener});
+        // The desktop program's game, which can close itself: its menu has Quit.
+        game.engine().input().setHostCanQuit(true);
         game.start();
         rb::Runner runner(game);
         if (file == nullptr) return runner.run(std::cin, std::cout);
@@ -57,17 +66,30 @@ int play(int argc, char** argv) {
     rb::DesktopOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (i + 1 >= argc || (flag != "--scene" && flag != "--seconds")) {
+        if (flag != "--scene" && flag != "--seconds") {
+            rb::commandLineError("unknown option \"" + flag + "\"");
             usage();
             return 2;
         }
-        try {
-            if (flag == "--scene") options.scene = std::stoi(argv[++i]);
-            if (flag == "--seconds") options.quitAfterSeconds = std::stod(argv[++i]);
-        } catch (const std::exception&) {
+        if (i + 1 >= argc) {
+            rb::commandLineError(flag + " needs a value");
             usage();
             return 2;
         }
+        const std::string value = argv[++i];
+        const auto scene = rb::wholeNumberArgument(value);
+        const auto seconds = rb::numberArgument(value);
+        if (flag == "--scene" &&
+            (!scene || *scene < 0 || *scene > std::numeric_limits<int>::max())) {
+            rb::commandLineError("--scene takes a scene number, not \"" + value + "\"");
+            return 2;
+        }
+        if (flag == "--seconds" && (!seconds || *seconds < 0.0)) {
+            rb::commandLineError("--seconds takes a number of seconds, not \"" + value + "\"");
+            return 2;
+        }
+        if (flag == "--scene") options.scene = static_cast<int>(*scene);
+        if (flag == "--seconds") options.quitAfterSeconds = *seconds;
     }
     return rb::runDesktop(options);
 }
@@ -87,6 +109,7 @@ int main(int argc, char** argv) {
         return rb::screenshotCommand(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) {
         if (argc > 3) {
+            rb::commandLineError("sim takes one script file at most");
             usage();
             return 2;
         }

@@ -1,7 +1,8 @@
 // Every screen of the browser game on phones held either way and a desktop window, in the real
 // browser: each shown button is at least 48 CSS px both ways, each text line at least 12 CSS px
 // tall, no two buttons a finger can reach overlap, nothing to read or tap lies outside the
-// safe area, and the stick is 70 CSS px in radius. One phone also gets a notch (the page's
+// safe area, and the stick is 70 CSS px in radius; the Settings panel and the left-handed level
+// among them. One phone also gets a notch (the page's
 // --safe-* properties stand in for env(safe-area-inset-*)). Screenshots of each screen go to
 // the shot folder; with RIVERBITE_LAYOUT_SHOTS set, the 390 x 844 phone's both ways go there too
 // (docs/screenshots/phone is where the committed ones live).
@@ -60,6 +61,9 @@ const swimIn = (scene) => [{ do: 'load', scene }, { do: 'seconds', t: 5 },
 const win = (scene) => [...swimIn(scene),
     { do: 'set', object: 'InterfaceCamera', component: 'GamePlay', field: 'TotalEnmyes', value: 0 },
     { do: 'seconds', t: 3.3 }];
+const wonLevels = [[1, 'PPOne', 12400, 88], [2, 'PPTwo', 47000, 42], [3, 'PPThree', 95000, 12]].flatMap(
+    ([slot, key, ms, health]) => [{ do: 'setpref', key, value: slot },
+        { do: 'setpref', key: `BestTimeMs${slot}`, value: ms }, { do: 'setpref', key: `BestHealth${slot}`, value: health }]);
 const screens = [
     { name: 'consent', panel: 'gdprscene', roots: ['gdprscene'], steps: [{ do: 'setpref', key: 'GDPR', value: 0 }, { do: 'load', scene: 0 }] },
     { name: 'rejection', panel: 'gdprrejectscene', roots: ['gdprrejectscene'],
@@ -70,7 +74,18 @@ const screens = [
       steps: [...intoMenu, call('MenuController', 'MainMenu', 'Play')] },
     { name: 'levels', panel: 'BrownLevelSelectionPanelPanel', roots: ['BrownLevelSelectionPanelPanel'],
       steps: [...intoMenu, call('MenuController', 'MainMenu', 'BrownModeButton')] },
-    { name: 'level', panel: 'GamePlayPanel', roots: ['InterfaceCamera'], steps: [{ do: 'load', scene: 1 }], stick: true },
+    // Three levels won, with one, two and three stars.
+    { name: 'levels-won', panel: 'BrownLevelSelectionPanelPanel', roots: ['BrownLevelSelectionPanelPanel'],
+      steps: [...wonLevels, ...intoMenu, call('MenuController', 'MainMenu', 'BrownModeButton')] },
+    { name: 'settings', panel: 'SettingsPanel', roots: ['MainMenuPanel', 'SettingsPanel'],
+      steps: [...intoMenu, call('SettingsPanel', 'PanelToggle', 'Show')] },
+    { name: 'level', panel: 'GamePlayPanel', roots: ['InterfaceCamera'],
+      steps: [{ do: 'setpref', key: 'LeftHanded', value: 0 }, { do: 'load', scene: 1 }], stick: true },
+    { name: 'level-left-handed', panel: 'GamePlayPanel', roots: ['InterfaceCamera'],
+      steps: [{ do: 'setpref', key: 'LeftHanded', value: 1 }, { do: 'load', scene: 1 }], stick: true },
+    { name: 'paused-settings', panel: 'SettingsPanel', roots: ['InterfaceCamera'],
+      steps: [{ do: 'load', scene: 1 }, call('InterfaceCamera', 'GamePlay', 'PauseButton'),
+          call('SettingsPanel', 'PanelToggle', 'Show')] },
     { name: 'paused', panel: 'PausedPanel', roots: ['InterfaceCamera'],
       steps: [{ do: 'load', scene: 1 }, call('InterfaceCamera', 'GamePlay', 'PauseButton')] },
     { name: 'failed', panel: 'LaveledFailed', roots: ['InterfaceCamera'],

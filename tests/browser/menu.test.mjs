@@ -185,14 +185,14 @@ test('a gamepad pauses and resumes a level with Start, steers with its stick and
 });
 
 test('a won level is kept as the best run in the browser\'s storage', async () => {
-    const synced = await page.evaluate(() => Module.riverbitePersisted());
+    const stored = await page.evaluate(() => Module.riverbiteStore.filesDone);
     await game({ do: 'load', scene: 2 });
     await game({ do: 'set', object: 'InterfaceCamera', component: 'GamePlay', field: 'TotalEnmyes', value: 0 });
     await waitForPanel('LaveledSuccess');
     const best = await game({ do: 'bestrun', mode: 0, scene: 2 });
     assert.ok(best && best.levelMs > 0, `a best run: ${JSON.stringify(best)}`);
-    // The run file goes to the browser's storage with the settings, in the same sync.
-    await page.waitForFunction((n) => Module.riverbitePersisted() > n, synced, { timeout: 10000 });
+    // The run's file goes to the browser's storage in a write of its own.
+    await page.waitForFunction((n) => Module.riverbiteStore.filesDone > n, stored, { timeout: 10000 });
     await page.reload();
     await waitForFrames(3);
     assert.deepEqual(await game({ do: 'bestrun', mode: 0, scene: 2 }), best, 'kept across the reload');

@@ -242,3 +242,79 @@ test('a browser that refuses storage: the game says so once and plays on', async
         await p.context.close();
     }
 });
+
+// Two tabs of the game share one storage: a save merges with what the other stored.
+test('two tabs keep each other\'s progress, and storage cleared mid-run is written again', async () => {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+    try {
+        const open = async () => {
+            const page = await context.newPage();
+            const errors = [];
+            page.on('pageerror', (error) => errors.push(String(error)));
+            await page.goto(server.url);
+            await page.waitForFunction(() => window.Module && Module.riverbiteFrames() >= 3, null, { timeout: 60000 });
+            const run = async (command) => {
+                const answer = await page.evaluate((c) => Module.riverbite(c), command);
+                assert.ok(answer.ok, `${JSON.stringify(command)} -> ${JSON.stringify(answer)}`);
+                return answer.value;
+            };
+            // A setting changed, then written to the browser's storage.
+            const save = async (key, value) => {
+                const before = await page.evaluate(() => Module.riverbitePersisted());
+                await run({ do: 'setpref', key, value });
+                await page.waitForFunction((n) => Module.riverbitePersisted() > n && !Module.riverbiteStore.busy,
+                    before, { timeout: 10000 });
+            };
+            return { page, errors, run, save };
+        };
+        // Both read the storage while it was empty.
+        const first = await open();
+        const second = await open();
+        await first.save('PPOne', 1);   // a win in the first tab
+        await second.save('PPOne', 0);  // the second never saw it: its 0 does not undo the win
+        await second.save('GDPR', 1);   // and what it saves does not replace the first's file
+        await first.save('PPTwo', 2);
+        const third = await open();
+        assert.deepEqual(await third.run({ do: 'prefs' }), { GDPR: 1, PPOne: 1, PPTwo: 2 });
+
+        // The player clears the site's storage while the first tab plays on.
+        const cdp = await context.newCDPSession(first.page);
+        await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+        await first.run({ do: 'state' });  // drops the warnings so far
+        await first.save('PPThree', 3);
+        await first.save('PPFour', 4);
+        const reopened = (await first.run({ do: 'state' })).warnings
+            .filter((line) => line.includes('storage was cleared'));
+        assert.equal(reopened.length, 1, 'said once');
+        assert.equal((await first.run({ do: 'state' })).notice, '', 'nothing was lost, nothing to tell');
+        const fourth = await open();
+        assert.deepEqual(await fourth.run({ do: 'prefs' }),
+            { GDPR: 1, PPOne: 1, PPTwo: 2, PPThree: 3, PPFour: 4 }, 'everything the tab held, written anew');
+        for (const tab of [first, second, third, fourth]) assert.deepEqual(tab.errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a write the storage refuses mid-run says so in the browser\'s words', async () => {
+    const p = await phone({ width: 844, height: 390 });
+    try {
+        await p.page.goto(server.url);
+        await p.waitForFrames(3);
+        await p.page.evaluate(() => {
+            IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
+        });
+        await p.game({ do: 'setpref', key: 'GDPR', value: 1 });
+        await p.page.waitForFunction(() => Module.riverbiteState().notice !== '', null, { timeout: 10000 });
+        assert.equal((await p.game({ do: 'state' })).notice, notice);
+        assert.equal(await p.game({ do: 'pref', key: 'GDPR' }), 1, 'the answer holds for this visit');
+        // The page's runner reads a line as the desktop's does: a NUL byte is the line's fault.
+        const answer = await p.page.evaluate(() => Module.riverbiteLine('{"do":"load","scene":2}\u0000garbage'));
+        assert.equal(answer.ok, false);
+        assert.match(answer.error, /NUL byte/);
+        assert.equal((await p.game({ do: 'state' })).scene, 0, 'and nothing of it was carried out');
+        assert.deepEqual(p.errors, []);
+    } finally {
+        await p.context.close();
+    }
+});

@@ -145,7 +145,7 @@ TEST_F(FollowCamera, SettlesBehindTheCrocodileWithinHalfASecondOfATurn) {
         double seconds;  // how long the stick is held to the left
     };
     const Case cases[] = {
-        {"a quarter turn while walking", true, 0.75},
+        {"a quarter turn while walking", true, 1.3},
         {"a half turn on the spot", false, 1.5},
     };
     for (const Case& c : cases) {

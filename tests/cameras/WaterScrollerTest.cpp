@@ -15,10 +15,6 @@ namespace {
 
 class WaterTest : public ::testing::Test {
 protected:
-    Scene& load(const std::string& objects) {
-        return fixture.loadSceneText(R"({"objects": [)" + objects + "]}");
-    }
-    GameObject& object(const char* name) { return *fixture.engine().find(name); }
     Material& shared(const char* name) { return *fixture.engine().assets().material(name); }
 
     test::EngineFixture fixture;
@@ -29,13 +25,13 @@ constexpr const char* kMainCamera =
 
 TEST_F(WaterTest, ScrollsItsOwnMaterialWithGameTime) {
     // Game time counts from the start of the program, so measure from where it stands.
-    load(std::string(kMainCamera) + R"(, {"name": "Water", "components": [
+    fixture.loadObjects(std::string(kMainCamera) + R"(, {"name": "Water", "components": [
         {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
         {"type": "WaterScroller"}]})");
     const Vec2 sharedOffset = shared("CrocodileSkin").mainTextureOffset;
     fixture.frames(6000);  // 100 seconds
     const double t = fixture.engine().time();
-    const auto& renderer = *object("Water").getComponent<MeshRenderer>();
+    const auto& renderer = *fixture.object("Water").getComponent<MeshRenderer>();
     ASSERT_TRUE(renderer.hasOwnMaterial());
     const Vec2 offset = renderer.drawnMaterial()->mainTextureOffset;
     EXPECT_NEAR(offset.x, t * 0.01, 1e-3);
@@ -47,22 +43,22 @@ TEST_F(WaterTest, ScrollsItsOwnMaterialWithGameTime) {
 }
 
 TEST_F(WaterTest, AsksTheMainCameraForDepthAndKeepsItsOtherFlags) {
-    load(std::string(kMainCamera) + R"(, {"name": "Water", "components": [
+    fixture.loadObjects(std::string(kMainCamera) + R"(, {"name": "Water", "components": [
         {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
         {"type": "WaterScroller"}]})");
     fixture.frames(1);
-    EXPECT_EQ(object("Main").getComponent<Camera>()->depthTextureMode,
+    EXPECT_EQ(fixture.object("Main").getComponent<Camera>()->depthTextureMode,
               kDepthTextureDepth | kDepthTextureMotionVectors);
 }
 
 TEST_F(WaterTest, StillScrollsWithoutAMainCamera) {
-    load(R"({"name": "Water", "components": [
+    fixture.loadObjects(R"({"name": "Water", "components": [
         {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
         {"type": "WaterScroller", "scrollSpeed": 1}]})");
     fixture.frames(2);
     const double t = fixture.engine().time();
     const Vec2 offset =
-        object("Water").getComponent<MeshRenderer>()->drawnMaterial()->mainTextureOffset;
+        fixture.object("Water").getComponent<MeshRenderer>()->drawnMaterial()->mainTextureOffset;
     EXPECT_NEAR(offset.y, t, 1e-3);
     EXPECT_TRUE(engineLog().takeWarnings().empty());
 }

@@ -23,6 +23,7 @@ TEST(DesktopKeys, EveryKeyTheGameReadsIsNamedAsSdlNamesIt) {
         {SDLK_d, "D"},
         {SDLK_SPACE, "Space"},
         {SDLK_LSHIFT, "LeftShift"},
+        {SDLK_RSHIFT, "RightShift"},
         {SDLK_ESCAPE, "Escape"},
         {SDLK_RETURN, "Enter"},
         {SDLK_KP_ENTER, "Enter"},
@@ -33,7 +34,7 @@ TEST(DesktopKeys, EveryKeyTheGameReadsIsNamedAsSdlNamesIt) {
         ASSERT_NE(game, nullptr) << SDL_GetKeyName(c.key);
         EXPECT_STREQ(game, c.game);
     }
-    EXPECT_EQ(gameKeyFromDesktop(SDL_GetKeyName(SDLK_RSHIFT)), nullptr);
+    EXPECT_EQ(gameKeyFromDesktop(SDL_GetKeyName(SDLK_q)), nullptr);
 }
 
 TEST(DesktopKeys, EveryGamepadButtonTheGameReadsIsNamedAsSdlNamesIt) {

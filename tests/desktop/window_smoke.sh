@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game as a player starts it: on a display (a virtual X server here) it opens its
-# window, plays a level and closes when asked; without a sound device it says so once and plays
-# on silently; on a machine with no display at all it says so in one line and fails.
+# window, plays a level and closes when asked; from its main menu, Escape asks whether to quit and
+# the keyboard's answer Quit closes it; without a sound device it says so once and plays on
+# silently; on a machine with no display at all it says so in one line and fails.
 #
 #   tests/desktop/window_smoke.sh build/native/riverbite
 set -uo pipefail
@@ -32,6 +33,24 @@ ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
 status=$?
 [[ ${status} -eq 0 ]] || fail "the window run exited ${status}: $(cat "${work}/err")"
 ! grep -q "no sound device" "${work}/err" || fail "a null sound output still counts as a device"
+
+# Quit by the keyboard alone: past the consent question (Down shows the focus, Enter accepts),
+# Escape on the main menu asks whether to quit, and Enter on the question's first button, Stay,
+# keeps the game; Escape, Down and Enter, on Quit, close it well before its 30 s are up.
+cat >"${work}/quit.sh" <<EOF
+"${game}" --seconds 30 &
+game=\$!
+sleep 4
+python3 "$(cd "$(dirname "$0")" && pwd)/press_keys.py" Down Return sleep=1 Escape Return sleep=1 \
+    Escape Down Return || exit 2
+wait \${game}
+EOF
+started=$(date +%s)
+ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" bash "${work}/quit.sh" >"${work}/out" 2>"${work}/err"
+status=$?
+took=$(($(date +%s) - started))
+[[ ${status} -eq 0 ]] || fail "quitting from the menu exited ${status}: $(cat "${work}/err")"
+[[ ${took} -lt 25 ]] || fail "Escape and Quit on the main menu did not close the game (${took} s)"
 
 # No sound device at all: exactly one warning, and the game still runs to the end.
 ALSOFT_DRIVERS=no-such-output xvfb-run -a -s "-screen 0 1280x720x24" \

@@ -76,7 +76,8 @@ TEST_P(FirstRun, FromTheConsentScreenThroughLevelOneToLevelTwo) {
         const Vec3 croc = player.position("Crocodile");
         const Vec3 prey = player.position(human);
         const double turn = turnTowardsDeg(player.headingDeg("Crocodile"), croc, prey);
-        player.dragStick(stickPushTowards(turn, flatDistance(croc, prey), kWalkSpeed), 0.4);
+        player.dragStick(
+            stickPushTowards(turn, flatDistance(croc, prey), kWalkSpeed, player.stickFeel()), 0.4);
         caught = player.text("EnemyesLabel") != "1";
     }
     ASSERT_TRUE(caught) << "no human caught in a minute of steering";

@@ -65,7 +65,7 @@ struct HuntReport {
 
 class HuntingBot {
 public:
-    HuntingBot(Player& player, HuntStyle style) : p_(player), style_(style) {}
+    HuntingBot(Player& player, HuntStyle style) : p_(player), style_(style), nitro_(style.nitro) {}
 
     // Plays the level that is loaded until an outcome panel is up or the time runs out.
     HuntReport hunt(int level) {
@@ -91,8 +91,8 @@ public:
         double lastCatch = -1e9;
         const int allPrey = report.landPrey + report.passengers;
 
+        feel_ = p_.stickFeel();
         p_.grabStick(0);
-        double lastNitro = -1e9;
         Vec3 lastPlace = p_.position("Crocodile");
         double lastPlaceTime = start;
         double escapeUntil = -1.0;
@@ -143,11 +143,8 @@ public:
                 const Vec3 at = p_.position(goal);
                 const double turn = turnTowardsDeg(p_.headingDeg("Crocodile"), croc, at);
                 steer(turn, flatDistance(croc, at));
-                if (style_.nitro && now - lastNitro >= 10.0 && flatDistance(croc, at) > 3.0) {
-                    p_.tapNitro();
-                    speed_ = kNitroSpeed;
+                if (nitro_.tapWhenDue(p_, now, flatDistance(croc, at))) {
                     steer(turn, flatDistance(croc, at));
-                    lastNitro = now;
                     report.nitroTaps += 1;
                 }
             } else {
@@ -284,7 +281,7 @@ private:
     }
 
     void steer(double turnDeg, double distance) {
-        const StickPush push = stickPushTowards(turnDeg, distance, speed_);
+        const StickPush push = stickPushTowards(turnDeg, distance, nitro_.stickSpeed(), feel_);
         p_.pushStick(push.x, push.y);
     }
 
@@ -298,7 +295,8 @@ private:
     std::set<std::string> misplacedNames_;
     double halfSize_ = 0.0;
     std::vector<std::array<double, 4>> water_;
-    double speed_ = kWalkSpeed;
+    NitroThumb nitro_;
+    StickFeel feel_;
     std::size_t step_ = 0;
 };
 

@@ -41,13 +41,47 @@ struct StickPush {
     double y = 0.0;
 };
 
+// How the stick answers a push (ui/Joystick.h): a player who has played a while knows it by
+// feel, and pushes further for the same turn than the turn alone would say.
+struct StickFeel {
+    double deadZone = 0.0;
+    double turnCurve = 0.0;
+
+    // The turn, as a share of the full rate, that a push to `reach` (past the dead zone, 0 to
+    // 1) sideways gives.
+    double turnShare(double reach) const {
+        const double t = std::min(std::abs(reach), 1.0);
+        return std::copysign((1.0 - turnCurve) * t + turnCurve * t * t * t, reach);
+    }
+    // The sideways reach that gives a turn share: the curve turned round, by halving.
+    double reachFor(double share) const {
+        double low = 0.0;
+        double high = 1.0;
+        for (int i = 0; i < 40; ++i) {
+            const double mid = (low + high) * 0.5;
+            (turnShare(mid) < std::abs(share) ? low : high) = mid;
+        }
+        return std::copysign(high, share);
+    }
+    // The push on the glass (a deflection) that the stick counts as `reach`, the same way.
+    StickPush onTheGlass(double x, double y) const {
+        const double reach = std::hypot(x, y);
+        if (reach < 1e-9) return StickPush{};
+        const double length = deadZone + (1.0 - deadZone) * std::min(reach, 1.0);
+        return StickPush{x / reach * length, y / reach * length};
+    }
+};
+
 // How a player pushes the stick to reach something `turnDeg` to the side and `distance` away:
 // sideways to turn, and forward the more it lies ahead. Close and far to the side, the push
 // forward is held back, or a fast crocodile would circle round its prey: the crocodile must
-// turn within the circle through the prey.
-inline StickPush stickPushTowards(double turnDeg, double distance, double speed) {
+// turn within the circle through the prey. The turn asked for grows with the angle to turn,
+// up to the full rate from `fullTurnDeg` on (a quick hand: 35 degrees; a slow thumb that cannot
+// take a push back in time asks for less); the push that gives it comes from the stick's feel.
+inline StickPush stickPushTowards(double turnDeg, double distance, double speed,
+                                  const StickFeel& feel, double fullTurnDeg = 35.0) {
     constexpr double kPi = 3.14159265358979;
-    const double x = std::clamp(turnDeg / 35.0, -1.0, 1.0);
+    const double x = std::clamp(turnDeg / fullTurnDeg, -1.0, 1.0);
     double y = 1.0;
     const double side = std::sin(std::min(std::abs(turnDeg), 90.0) * kPi / 180.0);
     if (side > 0.05) {
@@ -56,7 +90,11 @@ inline StickPush stickPushTowards(double turnDeg, double distance, double speed)
     }
     if (std::abs(turnDeg) > 100.0) y = std::min(y, 0.15);
     const double length = std::hypot(x, y);
-    return StickPush{x / length, y / length};
+    // The turn share and the drive wanted, and the reach past the dead zone that gives them;
+    // past the rim the turn keeps its share and the drive gives way.
+    const double across = feel.reachFor(x / length);
+    const double ahead = std::min(y / length, std::sqrt(std::max(0.0, 1.0 - across * across)));
+    return feel.onTheGlass(across, ahead);
 }
 
 class Player {
@@ -140,6 +178,16 @@ public:
         return run_(R"({"do":"rect","object":"Joystick"})")["radius"].get<double>();
     }
 
+    // How the stick answers a push, from the stick itself.
+    StickFeel stickFeel() {
+        const auto field = [this](const char* name) {
+            return run_(R"({"do":"get","object":"Joystick","component":"Joystick","field":")" +
+                        std::string(name) + "\"}")
+                .get<double>();
+        };
+        return StickFeel{field("deadZone"), field("turnCurve")};
+    }
+
     // Puts the thumb on the stick's centre. Deflections are then pushes from there: x to the
     // right, y up (forward), each -1 to 1.
     void grabStick(int finger = 0) {
@@ -200,5 +248,33 @@ inline double turnTowardsDeg(double headingDeg, const Vec3& from, const Vec3& to
 inline double flatDistance(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
+
+// A hunter's thumb on the nitro button: it taps whenever the last boost has had its ten
+// seconds and the prey is more than a body length away. From its first tap on, the hunter
+// pushes the stick for nitro's speed.
+class NitroThumb {
+public:
+    explicit NitroThumb(bool allowed) : allowed_(allowed) {}
+
+    // Taps nitro when it is due; true when it did, and the stick is then held afresh at its
+    // centre, for the hunter to push again.
+    bool tapWhenDue(Player& player, double nowSeconds, double distanceToPrey) {
+        if (!allowed_ || nowSeconds - lastTapSeconds_ < kBoostSeconds || distanceToPrey <= 3.0) {
+            return false;
+        }
+        player.tapNitro();
+        lastTapSeconds_ = nowSeconds;
+        stickSpeed_ = kNitroSpeed;
+        return true;
+    }
+    // The speed the hunter steers for.
+    double stickSpeed() const { return stickSpeed_; }
+
+private:
+    static constexpr double kBoostSeconds = 10.0;
+    bool allowed_;
+    double lastTapSeconds_ = -1e9;
+    double stickSpeed_ = kWalkSpeed;
+};
 
 }  // namespace rb::test

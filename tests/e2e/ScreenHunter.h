@@ -68,11 +68,11 @@ public:
         const double start = p_.gameTime();
         const int target = counter();
         int shownCounter = target;
-        double lastNitro = -1e9;
         double escapeUntil = -1.0;
         double escapeTurn = 1.0;
         double watchedDistance = 1e9;
         double watchedSince = start;
+        feel_ = p_.stickFeel();
         p_.grabStick(0);
 
         while (true) {
@@ -123,13 +123,11 @@ public:
                 p_.pushStick(escapeTurn, -0.6);
             } else if (goal.seen) {
                 (goal.byPointer ? report.stepsOnPointer : report.stepsOnSight) += 1;
-                const StickPush push = stickPushTowards(goal.turnDeg, goal.distance, speed_);
+                const StickPush push =
+                    stickPushTowards(goal.turnDeg, goal.distance, nitro_.stickSpeed(), feel_);
                 p_.pushStick(push.x, push.y);
-                if (nitro_ && now - lastNitro >= 10.0 && goal.distance > 3.0) {
-                    p_.tapNitro();
-                    speed_ = kNitroSpeed;
+                if (nitro_.tapWhenDue(p_, now, goal.distance)) {
                     p_.pushStick(push.x, push.y);
-                    lastNitro = now;
                     report.nitroTaps += 1;
                 }
             } else {
@@ -215,9 +213,9 @@ private:
     }
 
     Player& p_;
-    bool nitro_;
+    NitroThumb nitro_;
     std::vector<std::string> names_;
-    double speed_ = kWalkSpeed;
+    StickFeel feel_;
 };
 
 }  // namespace rb::test

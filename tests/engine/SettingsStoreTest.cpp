@@ -13,8 +13,14 @@
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 #include "base/Log.h"
@@ -109,6 +115,24 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideWithOneWarningAndWhatIsReadable
         {"cut short", "{\"PPOne\": 1, \"PPTwo\": 2,", {{"PPOne", 1}, {"PPTwo", 2}}},
         // The last number may itself be cut short ("PPTwelve": 12 read as 1): not kept.
         {"cut inside a number", "{\"PPOne\": 1, \"PPTwelve\": 1", {{"PPOne", 1}}},
+        {"cut inside the next key",
+         "{\"PPOne\": 5, \"PPTwo\": 3, \"P",
+         {{"PPOne", 5}, {"PPTwo", 3}}},
+        {"cut after the next key",
+         "{\"PPOne\": 5, \"PPTwo\": 3, \"PPThree\":",
+         {{"PPOne", 5}, {"PPTwo", 3}}},
+        {"cut after a space", "{\"PPOne\": 5, \"PPTwo\": 3 ", {{"PPOne", 5}, {"PPTwo", 3}}},
+        {"cut inside a key ending in a digit", "{\"PPOne\": 5, \"BestTimeMs1", {{"PPOne", 5}}},
+        {"a NUL byte after the object", std::string("{\"PPOne\": 1}\0", 13), {{"PPOne", 1}}},
+        {"a NUL byte and more after the object",
+         std::string("{\"PPOne\": 1}\0garbage", 20),
+         {{"PPOne", 1}}},
+        {"a NUL byte inside a key",
+         std::string("{\"PPOne\": 1, \"PP\0Two\": 2}", 25),
+         {{"PPOne", 1}}},
+        {"a NUL byte right after a number",
+         std::string("{\"PPOne\": 1, \"PPTwo\": 2\0}", 25),
+         {{"PPOne", 1}}},
         {"one text among integers",
          "{\"PPOne\": 1, \"GDPR\": \"yes\", \"PPTwo\": 2}",
          {{"PPOne", 1}, {"PPTwo", 2}}},
@@ -235,7 +259,112 @@ TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersKeysAndAWinStaysWon) {
     EXPECT_EQ(SettingsStore(file).getInt("BestTime2"), 70000);
 }
 
+// Larger settings (best times, more keys) must never push the store's own file over the limit
+// it reads: a write that would is refused, and everything written before it stays.
+TEST_F(SettingsStoreTest, TheStoreNeverLosesAKeyToItsOwnLimit) {
+    const auto longKey = [](int i) { return "Key" + std::to_string(i) + std::string(900, 'x'); };
+    SettingsStore store(file);
+    store.setInt("PPOne", 7);
+    int written = 0;
+    while (store.setInt(longKey(written), written)) ++written;
+    EXPECT_GT(written, 1000) << "hundreds of times what the game writes fit";
+    EXPECT_FALSE(store.hasKey(longKey(written))) << "the refused write changed nothing";
+    ASSERT_EQ(engineLog().takeWarnings().size(), 1u);
+    EXPECT_FALSE(store.setInt(longKey(written), written));
+    EXPECT_TRUE(engineLog().takeWarnings().empty()) << "warned once";
+    EXPECT_TRUE(store.setInt("PPOne", 1)) << "a key that does not grow the file is still written";
+    ASSERT_TRUE(store.flush());
+
+    EXPECT_LE(std::filesystem::file_size(file), SettingsStore::kMaxFileBytes);
+    EXPECT_EQ(std::filesystem::file_size(file), store.fileBytes());
+    SettingsStore reader(file);
+    EXPECT_EQ(reader.values(), store.values());
+    EXPECT_EQ(reader.getInt("PPOne"), 1);
+    EXPECT_TRUE(engineLog().takeWarnings().empty()) << "its own file reads clean";
+    EXPECT_TRUE(filesStartingWith(dir, "settings.json.corrupt-").empty()) << "nothing set aside";
+
+    reader.setInt("PPTwo", 2);
+    ASSERT_TRUE(reader.flush()) << "a full file still takes a change that fits";
+    EXPECT_EQ(SettingsStore(file).getInt(longKey(0)), 0);
+    EXPECT_EQ(SettingsStore(file).getInt(longKey(written - 1)), written - 1);
+}
+
+// A file another program damaged while this copy ran is set aside at the next save, and every
+// key this copy knows, and every key still readable in it, is written again.
+TEST_F(SettingsStoreTest, ASaveOntoADamagedFileKeepsWhatEitherSideHeld) {
+    {
+        SettingsStore first(file);
+        first.setInt("PPOne", 1);
+        ASSERT_TRUE(first.flush());
+    }
+    SettingsStore store(file);
+    test::EngineOnlyFixture::writeFile(file, "{\"PPTwo\": 2, \"PPTh");
+    store.setInt("GDPR", 1);
+    ASSERT_TRUE(store.flush());
+    const std::map<std::string, int> expected = {{"GDPR", 1}, {"PPOne", 1}, {"PPTwo", 2}};
+    EXPECT_EQ(SettingsStore(file).values(), expected);
+    EXPECT_EQ(engineLog().takeWarnings().size(), 1u);
+    EXPECT_EQ(filesStartingWith(dir, "settings.json.corrupt-").size(), 1u);
+}
+
+// The browser's storage is the host's: until the host says a save reached it, the keys of that
+// save go again into every later save, onto whatever another tab stored meanwhile.
+TEST_F(SettingsStoreTest, InTheBrowserAChangeStaysPendingUntilTheStorageHasIt) {
+    const auto progress = [](const std::string& key) { return key.rfind("PP", 0) == 0; };
+    SettingsStore tab(file);
+    tab.keepLargerOf(progress);
+    tab.waitForHost();
+    tab.setInt("GDPR", 1);
+    tab.setInt("PPTwo", 2);
+    tab.commitIfChanged();  // into the page's memory only
+
+    // The host brings in what the other tab stored, and saves onto it.
+    test::EngineOnlyFixture::writeFile(file, R"({"GDPR": 0, "PPOne": 1, "PPTwo": 0})");
+    ASSERT_TRUE(tab.flush());
+    const std::map<std::string, int> merged = {{"GDPR", 1}, {"PPOne", 1}, {"PPTwo", 2}};
+    EXPECT_EQ(SettingsStore(file).values(), merged) << "both tabs' keys, the win kept";
+    tab.savedByHost();
+
+    // Stored now: a later answer of the other tab's is the latest save, the win stays won.
+    test::EngineOnlyFixture::writeFile(file, R"({"GDPR": 0, "PPOne": 1})");
+    tab.setInt("PPThree", 3);
+    ASSERT_TRUE(tab.flush());
+    const std::map<std::string, int> later = {
+        {"GDPR", 0}, {"PPOne", 1}, {"PPTwo", 2}, {"PPThree", 3}};
+    EXPECT_EQ(SettingsStore(file).values(), later);
+}
+
 #ifndef __EMSCRIPTEN__
+// Another copy holding the lock (busy saving, or hung) costs a frame at most kLockWaitMs; the
+// save goes through at the end of a later frame once the lock is free.
+TEST_F(SettingsStoreTest, ALockHeldElsewhereDelaysTheSaveNotTheFrame) {
+    SettingsStore store(file);
+    store.setInt("PPOne", 1);
+    ASSERT_TRUE(store.flush());
+    const int other = ::open((file.string() + ".lock").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    store.setInt("PPTwo", 2);
+    const auto started = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 10; ++frame) store.commitIfChanged();
+    const double waitedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    EXPECT_LT(waitedMs, 20 * SettingsStore::kLockWaitMs) << "not held up for the lock's holder";
+    EXPECT_TRUE(store.waitingForLock());
+    EXPECT_TRUE(store.saveError().empty()) << "a busy lock is not a failure";
+    EXPECT_TRUE(engineLog().takeWarnings().empty());
+    EXPECT_EQ(SettingsStore(file).getInt("PPTwo"), 0);
+
+    ::close(other);  // releases the lock
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(SettingsStore::kLockRetrySeconds * 1.5));
+    store.commitIfChanged();
+    EXPECT_FALSE(store.waitingForLock());
+    EXPECT_EQ(SettingsStore(file).getInt("PPTwo"), 2);
+}
+
 // A disk that fills during the write: the file size limit makes writes fail as ENOSPC would.
 class FullDisk {
 public:
@@ -282,16 +411,22 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsTheOldFileWarnsOnceAndSavesOnceThereIsRo
 }
 
 TEST_F(SettingsStoreTest, TheGameShowsOneNoticeWhenItCannotSaveAndPlaysOn) {
-    test::EngineOnlyFixture fixture(file);
-    Engine& engine = fixture.engine();
-    fixture.loadSceneText(R"({"objects": []})");
-    FullDisk full(8);
-    engine.settings().setInt("GDPR", 1);
-    fixture.frames(3);
-    EXPECT_EQ(engine.notice().shown(), kUnsavedNotice);
-    full.clear();
-    fixture.frames(1);
-    EXPECT_EQ(SettingsStore(file).getInt("GDPR"), 1) << "saved again once there is room";
+    // The host may say where the settings are kept (the browser says "in this browser").
+    for (const char* words : {kUnsavedNotice, "progress can't be saved in this browser"}) {
+        SCOPED_TRACE(words);
+        std::filesystem::remove_all(dir);
+        test::EngineOnlyFixture fixture(file);
+        Engine& engine = fixture.engine();
+        if (words != kUnsavedNotice) engine.setUnsavedNotice(words);
+        fixture.loadSceneText(R"({"objects": []})");
+        FullDisk full(8);
+        engine.settings().setInt("GDPR", 1);
+        fixture.frames(3);
+        EXPECT_EQ(engine.notice().shown(), words);
+        full.clear();
+        fixture.frames(1);
+        EXPECT_EQ(SettingsStore(file).getInt("GDPR"), 1) << "saved again once there is room";
+    }
 }
 #endif
 

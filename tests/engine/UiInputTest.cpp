@@ -3,6 +3,7 @@
 // holds and drags it, keys drive it on the desktop, and several fingers work at once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace rb {
 namespace {
 
 using test::EngineOnlyFixture;
+
+// Frames of 1/60 s that take a key's push to the rim.
+constexpr int kFramesToTheRim = 15;
 
 // Notes which of its handlers ran, in order, for every recorder of the test.
 std::vector<std::string>& calls() {
@@ -257,7 +261,7 @@ TEST_F(UiInput, AStickTakenAwayWhileHeldLetsGoWithoutAReleaseAndTakesNothingMore
     scene->resolve("Stick")->setActive(true);
     fixture.frames(1);
     EXPECT_TRUE(stick().held);
-    EXPECT_NEAR(stick().deflection.y, 1.0f, 1e-4f);
+    EXPECT_GT(stick().deflection.y, 0.0f);
 }
 
 TEST_F(UiInput, ArrowKeysAndWasdDriveTheStick) {
@@ -281,7 +285,7 @@ TEST_F(UiInput, ArrowKeysAndWasdDriveTheStick) {
     for (const Case& c : cases) {
         calls().clear();
         for (const char* key : c.keys) input().setKey(key, true);
-        fixture.frames(1);
+        fixture.frames(kFramesToTheRim);
         EXPECT_TRUE(stick().held);
         EXPECT_NEAR(stick().deflection.x, c.deflection.x, 1e-4f)
             << c.keys[0] << " +" << c.keys.size() - 1;
@@ -301,7 +305,7 @@ TEST_F(UiInput, TheStickIsPressedByTheFirstKeyAndReleasedByTheLast) {
     input().setKey("Left", true);
     fixture.frames(1);
     input().setKey("Up", false);
-    fixture.frames(1);
+    fixture.frames(kFramesToTheRim);
     EXPECT_TRUE(stick().held);
     EXPECT_NEAR(stick().deflection.x, -1.0f, 1e-4f);
     input().setKey("Space", true);  // not a stick key
@@ -309,6 +313,37 @@ TEST_F(UiInput, TheStickIsPressedByTheFirstKeyAndReleasedByTheLast) {
     fixture.frames(1);
     EXPECT_FALSE(stick().held);
     EXPECT_EQ(calls(), (std::vector<std::string>{"Handlers.A", "Handlers.B"}));
+}
+
+TEST_F(UiInput, AKeySlidesTheStickOutOverAQuarterSecondAndLetsGoAtOnce) {
+    const auto after = [&](float seconds) {
+        fixture.frames(static_cast<int>(std::lround(seconds * 60.0f)));
+        return stick().deflection;
+    };
+    input().setKey("Right", true);
+    EXPECT_NEAR(after(0.1f).x, 0.4f, 1e-3f) << "two fifths of the way out in 0.1 s";
+    EXPECT_NEAR(after(0.15f).x, 1.0f, 1e-3f) << "at the rim after a quarter second";
+    input().setKey("Up", true);
+    const Vec2 diagonal = after(0.25f);
+    EXPECT_NEAR(diagonal.x, 0.70711f, 1e-3f) << "a second key: on to the diagonal";
+    EXPECT_NEAR(diagonal.y, 0.70711f, 1e-3f);
+    input().setKey("Right", false);
+    EXPECT_NEAR(after(1.0f / 60.0f).x, 0.0f, 1e-6f) << "a key let go takes its part back at once";
+    input().setKey("Up", false);
+    input().setKey("Left", true);
+    fixture.frames(1);
+    EXPECT_NEAR(stick().deflection.x, -1.0f / 15.0f, 1e-3f) << "the other way starts from 0";
+    EXPECT_NEAR(stick().deflection.y, 0.0f, 1e-6f);
+    input().setKey("Left", false);
+    fixture.frames(1);
+
+    // A gamepad's stick is already where the thumb has it.
+    input().setPadStick(Vec2(0.6f, 0.0f));
+    fixture.frames(1);
+    EXPECT_NEAR(stick().deflection.x, 0.6f, 1e-6f);
+    input().setPadStick(Vec2(0.0f));
+    fixture.frames(1);
+    EXPECT_FALSE(stick().held);
 }
 
 TEST_F(UiInput, ANewSceneForgetsTheFingersOfTheOldOne) {

@@ -98,24 +98,95 @@ TEST(Links, OnlyWebAndStoreAddressesAreOpened) {
         {"riverbite-store-x://details", false},
         {"javascript://riverbite-store/%0aalert(1)", false},
         {"", false},
+        // The game's own pages, by their file's name alone.
+        {"privacy.html", true},
+        {"privacy.html#consent", true},
+        {"privacy-2.html#dialog", true},
+        {"../privacy.html", false},
+        {"pages/privacy.html", false},
+        {"/privacy.html", false},
+        {"privacy.html#", false},
+        {"privacy.html#a b", false},
+        {"privacy.html#a/b", false},
+        {"privacy.htm", false},
+        {".html", false},
+        {"-privacy.html", false},
     };
     for (const Case& c : cases) EXPECT_EQ(links.allowed(c.address), c.opened) << c.address;
 }
 
-// The host's opener sees the addresses the rule lets through, in order, and nothing else.
-TEST(Links, OnlyAllowedAddressesReachThePlatformsOpener) {
+// What a button's address reaches the host's opener as, and when it opens nothing and the game
+// is told: store links become the store's web pages, an address that could only end on an error
+// page opens nothing.
+TEST(Links, EachAddressReachesTheOpenerAsItsPageOrOpensNothingAndIsSaid) {
     engineLog().setEcho(false, false);
-    test::RecordingLinks platform;
-    SystemLinks links(&platform);
-    for (const char* address : {"https://riverbite.invalid/privacy", "javascript:alert(1)",
-                                "riverbite-store://details?id=studio.riverbite.game",
-                                "file:///etc/passwd", "http://riverbite.invalid/"}) {
-        links.open(address);
+    struct Case {
+        const char* address;
+        const char* opened;  // null: nothing reaches the opener, and the game is told
+    };
+    const Case cases[] = {
+        {"https://riverbite.game/privacy", "https://riverbite.game/privacy"},
+        {"http://riverbite.game/", "http://riverbite.game/"},
+        {"privacy.html#consent", "privacy.html#consent"},
+        {"riverbite-store://details?id=studio.riverbite.reef",
+         "https://store.riverbite.game/app?id=studio.riverbite.reef"},
+        {"riverbite-store://search?publisher=Riverbite%20Studio",
+         "https://store.riverbite.game/publisher?name=Riverbite%20Studio"},
+        {"riverbite-store://review?id=x", nullptr},  // a store link with no web page
+        {"riverbite-store://bad?x", nullptr},        // its web page would not be a web address
+        {"", nullptr},                               // a link the configuration leaves unset
+        {"https://social.riverbite.invalid/riverbite-studio", nullptr},
+        {"https://riverbite.invalid./", nullptr},
+        {"https://EXAMPLE.com:8080/x", nullptr},
+        {"http://shop.example.org", nullptr},
+        {"https://user@test/x", nullptr},
+        {"https://localhost:8000/", nullptr},
+        {"https://riverbite.example/", nullptr},
+        {"https://example.community/", "https://example.community/"},
+        {"https://invalid.riverbite.game/", "https://invalid.riverbite.game/"},
+        {"javascript:alert(1)", nullptr},
+        {"file:///etc/passwd", nullptr},
+    };
+    for (const Case& c : cases) {
+        test::RecordingLinks platform;
+        SystemLinks links(&platform);
+        links.addStoreWebPage("riverbite-store://details?id=",
+                              "https://store.riverbite.game/app?id=");
+        links.addStoreWebPage("riverbite-store://search?publisher=",
+                              "https://store.riverbite.game/publisher?name=");
+        links.addStoreWebPage("riverbite-store://bad?", "javascript:alert(");
+        int told = 0;
+        links.onNotOpened([&] { ++told; });
+        links.open(c.address);
+        if (c.opened != nullptr) {
+            EXPECT_EQ(platform.opened, std::vector<std::string>{c.opened}) << c.address;
+            EXPECT_EQ(told, 0) << c.address;
+        } else {
+            EXPECT_TRUE(platform.opened.empty()) << c.address << " reached " << platform.opened[0];
+            EXPECT_EQ(told, 1) << c.address;
+        }
     }
-    EXPECT_EQ(platform.opened,
-              (std::vector<std::string>{"https://riverbite.invalid/privacy",
-                                        "riverbite-store://details?id=studio.riverbite.game",
-                                        "http://riverbite.invalid/"}));
+    engineLog().takeWarnings();
+}
+
+// The desktop opens the game's own pages from the pages folder beside its assets, by their file
+// address, whatever the folder's name holds.
+TEST(Links, TheGamesOwnPagesAreOpenedFromTheirFolder) {
+    const std::filesystem::path folder = test::makeTempDirectory("riverbite pages#1");
+    std::ofstream(folder / "privacy.html") << "<!doctype html>";
+    std::string escaped;
+    for (const char c : std::filesystem::absolute(folder).generic_string()) {
+        escaped += c == ' ' ? "%20" : c == '#' ? "%23" : std::string(1, c);
+    }
+    EXPECT_EQ(shippedPageFileAddress(folder, "privacy.html#consent"),
+              "file://" + escaped + "/privacy.html#consent");
+    EXPECT_EQ(shippedPageFileAddress(folder, "privacy.html"),
+              "file://" + escaped + "/privacy.html");
+    EXPECT_EQ(shippedPageFileAddress(folder, "terms.html"), "") << "not there";
+    EXPECT_EQ(shippedPageFileAddress(folder, "../privacy.html"), "") << "not a page of ours";
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Assets::defaultRoot() / "pages" / "privacy.html"))
+        << "the privacy policy ships with the game";
 }
 
 TEST(Links, ARefusedAddressIsNotOpenedAndSaysWhy) {

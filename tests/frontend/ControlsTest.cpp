@@ -254,7 +254,12 @@ TEST(Controls, TheMenuIsDrivenByKeysAndByAGamepad) {
         EXPECT_EQ(run.alpha("BrownLevelSelectionPanelPanel"), 1.0);
         EXPECT_EQ(focus(run), "BrownLevel1Button");
         d.push(run, "Right");
-        EXPECT_EQ(focus(run), "BrownLevel1Button") << "level 2 is covered: nothing to the right";
+        EXPECT_EQ(focus(run), "BrownLevel2Cover") << "level 2 is covered: its cover takes it";
+        press(run, d.press);
+        EXPECT_EQ(run(R"({"do":"state"})")["notice"], "Win Brown level 1 to unlock level 2.");
+        EXPECT_EQ(run.alpha("BrownLevelSelectionPanelPanel"), 1.0) << "and opens nothing";
+        d.push(run, "Left");
+        EXPECT_EQ(focus(run), "BrownLevel1Button");
 
         press(run, d.back);
         EXPECT_EQ(run.alpha("ModesSelectionPanel"), 1.0);
@@ -313,6 +318,120 @@ TEST(Controls, AGamepadSteersTheCrocodileFiresNitroAndPauses) {
     EXPECT_EQ(timeScale(run), 0.0);
     press(run, "PadStart");
     EXPECT_EQ(timeScale(run), 1.0);
+}
+
+TEST(Controls, SpaceAndEitherShiftFireNitroWhichTakesHoldAsTheCrocodileSetsOff) {
+    for (const char* name : {"Space", "LeftShift", "RightShift", "PadSouth"}) {
+        SCOPED_TRACE(name);
+        RunnerFixture run;
+        run(R"({"do":"load","scene":1})");
+        run.seconds(1.0);
+        press(run, name);
+        EXPECT_TRUE(run.flag("IsNitrosOn").get<bool>());
+        const json start = run(R"({"do":"position","object":"Crocodile"})");
+        key(run, "Up", true);
+        run.seconds(1.0);
+        key(run, "Up", false);
+        run.frames(1);
+        const json now = run(R"({"do":"position","object":"Crocodile"})");
+        const double covered = std::hypot(now[0].get<double>() - start[0].get<double>(),
+                                          now[2].get<double>() - start[2].get<double>());
+        EXPECT_GT(covered, 12.0) << "at nitro's 15 a second, less the quarter second of the key";
+    }
+}
+
+TEST(Controls, TheSteeringSettingTurnsByThePushOrHeadsTheWayItPoints) {
+    struct Case {
+        int mode;  // the "SteeringMode" setting
+        const char* steering;
+        bool comesToRest;
+    };
+    for (const Case c : {Case{0, "Turn", false}, Case{1, "Point", true}}) {
+        SCOPED_TRACE(c.steering);
+        RunnerFixture run;
+        run(R"({"do":"load","scene":1})");
+        run(R"({"do":"setpref","key":"SteeringMode","value":)" + std::to_string(c.mode) + "}");
+        run.seconds(2.0);  // the camera settles behind the crocodile
+        EXPECT_EQ(
+            run(R"({"do":"get","object":"Joystick","component":"Joystick","field":"steering"})"),
+            c.steering);
+        const auto heading = [&run] {
+            return run(R"({"do":"inspect","object":"Crocodile"})")["eulerAngles"][1].get<double>();
+        };
+        const auto turnedFrom = [](double from, double to) {
+            return std::remainder(to - from, 360.0);
+        };
+        const double start = heading();
+        key(run, "Right", true);
+        run.seconds(2.0);
+        const double after = heading();
+        run.seconds(1.0);
+        const double later = heading();
+        key(run, "Right", false);
+        run.frames(1);
+        if (c.comesToRest) {
+            EXPECT_NEAR(turnedFrom(start, after), 90.0, 3.0) << "heads right of the view";
+            EXPECT_NEAR(turnedFrom(after, later), 0.0, 0.5) << "and stays heading there";
+        } else {
+            EXPECT_GT(std::abs(turnedFrom(after, later)), 100.0) << "turns on while held";
+        }
+    }
+}
+
+TEST(Controls, ASmallPushTurnsALittleAndAFullPushTurnsAsFastAsEver) {
+    // The turn on the spot after each push, through the touch, key and pad paths; before the
+    // stick's curve a 17 CSS px push turned 45 degrees in 1.5 s and Right held 0.7 s 84.
+    struct Case {
+        const char* name;
+        std::function<void(RunnerFixture&, bool)> push;  // true: push, false: let go
+        double seconds;
+        double minDeg, maxDeg;
+    };
+    const auto thumb = [](double css) {
+        return [css](RunnerFixture& run, bool down) {
+            const json stickAt = centreOf(run, "Joystick");
+            const double x = stickAt[0].get<double>();
+            const double y = stickAt[1].get<double>();
+            if (down) {
+                run(R"({"do":"touch","id":1,"phase":"down","x":)" + std::to_string(x) + R"(,"y":)" +
+                    std::to_string(y) + "}");
+                run(R"({"do":"touch","id":1,"phase":"move","x":)" + std::to_string(x + css) +
+                    R"(,"y":)" + std::to_string(y) + "}");
+            } else {
+                run(R"({"do":"touch","id":1,"phase":"up","x":)" + std::to_string(x) + R"(,"y":)" +
+                    std::to_string(y) + "}");
+            }
+        };
+    };
+    const Case cases[] = {
+        {"a thumb 17 CSS px to the side", thumb(17.0), 1.5, 3.0, 15.0},
+        {"a thumb at the rim", thumb(70.0), 1.5, 165.0, 175.0},
+        {"Right held 0.7 s", [](RunnerFixture& run, bool down) { key(run, "Right", down); }, 0.7,
+         55.0, 70.0},
+        {"a gamepad's stick pushed 0.4 to the side",
+         [](RunnerFixture& run, bool down) { stick(run, down ? 0.4 : 0.0, 0.0); }, 1.5, 3.0, 20.0},
+        {"a gamepad's stick pushed right over",
+         [](RunnerFixture& run, bool down) { stick(run, down ? 1.0 : 0.0, 0.0); }, 1.0, 105.0,
+         115.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunnerFixture run;
+        run(R"({"do":"screen","w":844,"h":390})");
+        run(R"({"do":"load","scene":1})");
+        run.frames(1);
+        const auto heading = [&run] {
+            return run(R"({"do":"inspect","object":"Crocodile"})")["eulerAngles"][1].get<double>();
+        };
+        const double start = heading();
+        c.push(run, true);
+        run.seconds(c.seconds);
+        c.push(run, false);
+        run.frames(1);
+        const double turned = std::abs(std::remainder(heading() - start, 360.0));
+        EXPECT_GE(turned, c.minDeg);
+        EXPECT_LE(turned, c.maxDeg);
+    }
 }
 
 TEST(Controls, ThePadCommandRefusesWhatNoGamepadHas) {

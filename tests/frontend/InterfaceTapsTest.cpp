@@ -177,7 +177,7 @@ TEST(InterfaceTaps, TheKeysDriveTheStickOnTheDesktop) {
     run(R"({"do":"load","scene":1})");
     run(R"({"do":"key","key":"Up","held":true})");
     run(R"({"do":"key","key":"D","held":true})");
-    run.frames(1);
+    run.seconds(0.25);  // a key slides the stick out over a quarter second
     const json deflection =
         run(R"({"do":"get","object":"Joystick","component":"Joystick","field":"deflection"})");
     EXPECT_NEAR(deflection[0].get<double>(), 0.7071, 1e-3);

@@ -32,7 +32,9 @@ void tap(RunnerFixture& run, const std::string& object) {
 
 bool quitAsked(RunnerFixture& run) { return run(R"({"do":"state"})")["quit"].get<bool>(); }
 
-void intoMenu(RunnerFixture& run) {
+// The main menu, in a game whose host can close it (the desktop's, unless `canQuit` is false).
+void intoMenu(RunnerFixture& run, bool canQuit = true) {
+    run.game->engine().input().setHostCanQuit(canQuit);
     run(R"({"do":"setpref","key":"GDPR","value":1})");
     run(R"({"do":"load","scene":0})");
     run.frames(1);
@@ -86,8 +88,7 @@ TEST(Quit, EscapeAsksOnlyOnTheMainMenu) {
 
 TEST(Quit, InABrowserThereIsNoQuitAndEscapeOnTheMainMenuDoesNothing) {
     RunnerFixture run;
-    run.game->engine().input().setHostCanQuit(false);  // as the browser page leaves it
-    intoMenu(run);
+    intoMenu(run, false);  // as the browser page leaves it
     EXPECT_FALSE(run(R"({"do":"active","object":"QuitButton"})").get<bool>());
     press(run, "Escape");
     press(run, "PadEast");

@@ -32,7 +32,7 @@ TEST(HostInput, EachHostsKeysReachTheGameByTheGamesNames) {
         {"Return", "Enter", "Enter"},
         {"Keypad Enter", "NumpadEnter", "Enter"},
         {"P", "KeyP", "P"},
-        {"Right Shift", "ShiftRight", nullptr},
+        {"Right Shift", "ShiftRight", "RightShift"},
         {"Q", "KeyQ", nullptr},
         {"LeftShift", "Shift", nullptr},  // the game's own name is no host's name for the key
         {"", "", nullptr},

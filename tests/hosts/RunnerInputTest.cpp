@@ -48,6 +48,7 @@ TEST(RunnerInput, EveryBadLineIsAnsweredAndTheRunGoesOn) {
         {"tap-beyond-float.txt", "\"x\" must be a number from -1e+06 to 1e+06"},
         {"setflag-wraps.txt", "\"value\" must be a number from -1e+06 to 1e+06"},
         {"screen-dpr-huge.txt", "\"dpr\" must be a number from 0.1 to 16"},
+        {"nul-after-command.txt", "column 24: a NUL byte"},
     };
     test::RunnerFixture game;
     game(R"({"do":"load","scene":3})");

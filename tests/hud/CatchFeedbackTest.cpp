@@ -116,5 +116,41 @@ TEST(RestingStick, RestsFromTheCatchUntilControlComesBackAndStandsStillWhilePaus
     EXPECT_LT(restProgress(hunt), 0.0f) << "control is back, the stick no longer rests";
 }
 
+TEST(RestingStick, TheFirstRestAPlayerSeesIsLabelledEatingAndNoLaterOne) {
+    for (const test::ScreenSize screen : {test::ScreenSize{"PhoneLandscape", 844, 390},
+                                          test::ScreenSize{"PhoneUpright", 390, 844}}) {
+        SCOPED_TRACE(screen.name);
+        HuntFixture hunt(4);
+        Player player(hunt, screen);
+        hunt.frames(2);
+        EXPECT_FALSE(hunt.active("EatingLabel"));
+        hunt.pounceOn("Human3");
+        ASSERT_TRUE(hunt.active("EatingLabel")) << "the first rest is explained";
+        EXPECT_EQ(player.text("EatingLabelText"), "Eating\u2026");
+        EXPECT_EQ(hunt(R"({"do":"pref","key":"EatingLabelSeen"})"), 1);
+
+        // It stands over the stick, on the screen.
+        const nlohmann::json label = hunt(R"({"do":"rect","object":"EatingLabel"})");
+        const nlohmann::json stick = hunt(R"({"do":"rect","object":"Joystick"})");
+        EXPECT_LT(label["max"][1].get<float>(), stick["min"][1].get<float>());
+        EXPECT_GE(label["min"][0].get<float>(), 0.0f);
+        EXPECT_GE(label["min"][1].get<float>(), 0.0f);
+        EXPECT_LE(label["max"][0].get<float>(), screen.w);
+        EXPECT_NEAR(label["centre"][0].get<float>(), stick["centre"][0].get<float>(),
+                    stick["radius"].get<float>());
+
+        hunt.seconds(3.0);
+        EXPECT_TRUE(hunt.active("EatingLabel")) << "for the whole rest";
+        hunt.seconds(3.7);
+        ASSERT_LT(restProgress(hunt), 0.0f);
+        EXPECT_FALSE(hunt.active("EatingLabel")) << "gone with the rest";
+
+        hunt.seconds(3.0);  // past the lock-out's last echoes
+        hunt.pounceOn("Human1");
+        EXPECT_GE(restProgress(hunt), 0.0f) << "the stick rests again";
+        EXPECT_FALSE(hunt.active("EatingLabel")) << "but the player knows why by now";
+    }
+}
+
 }  // namespace
 }  // namespace rb

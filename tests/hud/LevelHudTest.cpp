@@ -9,7 +9,7 @@
 #include "audio/AudioSource.h"
 #include "e2e/Player.h"
 #include "hud/LevelResult.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 #include "support/HuntFixture.h"
 #include "ui/Sprite.h"
 

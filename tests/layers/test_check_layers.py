@@ -72,11 +72,28 @@ class LayerCheck(unittest.TestCase):
         self.assertEqual(len(unplaced), 1, "\n".join(lines))
         self.assertIn("has no place in the room table", unplaced[0])
         expected += unplaced
+        # A game folder the game's table does not place is named, and does not fail.
+        self.assertIn("src/game/attic: the game folder attic has no place in GAME_ROOMS, so its "
+                      "arrows are not judged (not failed)", lines)
         # Nothing else fails; the game's includes up its own rooms are only counted.
         problems = [l for l in lines if not l.startswith("layers:") and "not failed" not in l]
         self.assertEqual(sorted(problems), sorted(expected))
         self.assertIn(f"layers: {len(expected)} problems", lines[-1])
-        self.assertIn("game: 1 arrow between rooms, 1 upward (2 includes)", lines[-1])
+        self.assertIn("game: 2 arrows between rooms, 1 upward (2 includes)", lines[-1])
+
+    def test_arrows_up_the_games_rooms_fail_only_past_the_limit_asked_for(self):
+        # The fixture's one arrow up the game's rooms: prey -> level.
+        for limit, fails in [(None, False), (1, False), (0, True)]:
+            with self.subTest(limit=limit):
+                run = subprocess.run(
+                    [sys.executable, CHECKER, "--root", BAD] +
+                    ([] if limit is None else ["--most-game-upward", str(limit)]),
+                    capture_output=True, text=True)
+                verdicts = [l for l in run.stdout.splitlines() if l.startswith("src/game: ")]
+                self.assertEqual(len(verdicts), 1 if fails else 0, run.stdout)
+                if fails:
+                    self.assertIn("1 arrow runs up the game's rooms (prey -> level), more than the "
+                                  "0 allowed", verdicts[0])
 
     def test_a_tree_that_keeps_the_layers_passes(self):
         status, lines = check(CLEAN)

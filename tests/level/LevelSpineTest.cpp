@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 #include "support/EngineFixture.h"
 #include "support/RunnerFixture.h"
 

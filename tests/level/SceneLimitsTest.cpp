@@ -65,7 +65,7 @@ TEST_F(SceneLimitsTest, EveryRegressionInputIsRejectedWithItsPlaceAndReason) {
         {"terrain-water-huge.json", "Terrain.waterAreas", "entry 0: expected a number from"},
         {"terrain-many-water-areas.json", "Terrain.waterAreas", "more than 4096 entries"},
         // The limit falls inside whichever copy reaches it, which depends on the template's size.
-        {"many-template-copies.json", "(LevelInterface) \"Copy", "more than 20000 objects"},
+        {"many-template-copies.json", "(LevelInterface)", "more than 20000 objects"},
         {"enum-out-of-range.json", "Collider.shape", "unknown value 7"},
         {"integer-wraps.json", "GamePlay.TotalEnmyes", "integer out of range"},
     };

@@ -60,6 +60,12 @@ Scene& EngineOnlyFixture::loadSceneText(const std::string& json) {
     return engine().scene();
 }
 
+GameObject& EngineOnlyFixture::object(const char* name) {
+    GameObject* found = engine().find(name);
+    if (found == nullptr) throw std::runtime_error(std::string("no object named ") + name);
+    return *found;
+}
+
 std::filesystem::path makeTempDirectory(const std::string& prefix) {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();

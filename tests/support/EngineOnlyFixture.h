@@ -35,6 +35,12 @@ public:
 
     // Loads a scene from JSON text written to a temporary file.
     Scene& loadSceneText(const std::string& json);
+    // Loads a scene of these objects, given as the JSON of each, separated by commas.
+    Scene& loadObjects(const std::string& objects) {
+        return loadSceneText(R"({"objects": [)" + objects + "]}");
+    }
+    // An active object of the scene by name; the test fails at once without one.
+    GameObject& object(const char* name);
 
     void frames(int count, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < count; ++i) engine().runFrame(dt);

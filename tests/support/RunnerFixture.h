@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/Log.h"
-#include "level/GameFlags.h"
 #include "riverbite/Game.h"
+#include "riverbite/GameFlags.h"
 #include "runner/Runner.h"
 #include "support/Doubles.h"
 

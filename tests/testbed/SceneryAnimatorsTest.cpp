@@ -15,17 +15,13 @@ namespace {
 
 class SceneryTest : public ::testing::Test {
 protected:
-    Scene& load(const std::string& objects) {
-        return fixture.loadSceneText(R"({"objects": [)" + objects + "]}");
-    }
-    GameObject& object(const char* name) { return *fixture.engine().find(name); }
     Material& shared(const char* name) { return *fixture.engine().assets().material(name); }
 
     test::EngineFixture fixture;
 };
 
 TEST_F(SceneryTest, TilingFollowsTheObjectsScaleOnTheSharedMaterial) {
-    load(R"({"name": "Ground", "scale": [3, 2, 1], "components": [
+    fixture.loadObjects(R"({"name": "Ground", "scale": [3, 2, 1], "components": [
         {"type": "MeshRenderer", "mesh": "quad", "material": "CrocodileSkin"},
         {"type": "FixedTiling"}]})");
     fixture.frames(1);
@@ -34,24 +30,26 @@ TEST_F(SceneryTest, TilingFollowsTheObjectsScaleOnTheSharedMaterial) {
 }
 
 TEST_F(SceneryTest, CubeTurnsAboutItsOwnXAxisWhileUpIsHeld) {
-    load(R"({"name": "Cube", "rotation": [0, 90, 0]}, {"name": "Turner", "components": [
+    fixture.loadObjects(
+        R"({"name": "Cube", "rotation": [0, 90, 0]}, {"name": "Turner", "components": [
         {"type": "RotateCube", "cube": "Cube"}]})");
     fixture.frames(60);
-    EXPECT_NEAR(object("Cube").eulerAngles().x, 0.0f, 1e-3f) << "nothing held, nothing turns";
+    EXPECT_NEAR(fixture.object("Cube").eulerAngles().x, 0.0f, 1e-3f)
+        << "nothing held, nothing turns";
     fixture.engine().input().setKey("Up", true);
     fixture.frames(60);
     // 8 degrees per second about its own X axis, which points along world -Z after the yaw.
-    const Vec3 euler = object("Cube").eulerAngles();
+    const Vec3 euler = fixture.object("Cube").eulerAngles();
     EXPECT_NEAR(euler.x, 8.0f, 1e-2f);
     EXPECT_NEAR(euler.y, 90.0f, 1e-2f);
     fixture.engine().setTimeScale(0.0f);
     fixture.frames(60);
-    EXPECT_NEAR(object("Cube").eulerAngles().x, 8.0f, 1e-2f) << "paused";
+    EXPECT_NEAR(fixture.object("Cube").eulerAngles().x, 8.0f, 1e-2f) << "paused";
     fixture.engine().setTimeScale(1.0f);
 }
 
 TEST_F(SceneryTest, CubeWithNothingToTurnDoesNothing) {
-    load(R"({"name": "Turner", "components": [{"type": "RotateCube"}]})");
+    fixture.loadObjects(R"({"name": "Turner", "components": [{"type": "RotateCube"}]})");
     fixture.engine().input().setKey("Up", true);
     fixture.frames(5);
     EXPECT_TRUE(engineLog().takeWarnings().empty());
@@ -59,18 +57,18 @@ TEST_F(SceneryTest, CubeWithNothingToTurnDoesNothing) {
 
 TEST_F(SceneryTest, SwingEasesTowardsYaw190WithoutOvershooting) {
     // The scene's own values are replaced when the swing starts.
-    load(R"({"name": "Swing", "rotation": [0, 45, 0], "components": [
+    fixture.loadObjects(R"({"name": "Swing", "rotation": [0, 45, 0], "components": [
         {"type": "RotateCamera", "rotationAmount": 10, "rotationSpeed": 5}]})");
     fixture.frames(1);
-    const auto& swing = *object("Swing").getComponent<RotateCamera>();
+    const auto& swing = *fixture.object("Swing").getComponent<RotateCamera>();
     EXPECT_FLOAT_EQ(swing.rotationAmount, 190.0f);
     EXPECT_FLOAT_EQ(swing.rotationSpeed, 0.4f);
     fixture.frames(299);  // 5 seconds at 60 frames per second
-    EXPECT_NEAR(object("Swing").eulerAngles().y, 164.0f, 0.5f);
-    float previous = object("Swing").eulerAngles().y;
+    EXPECT_NEAR(fixture.object("Swing").eulerAngles().y, 164.0f, 0.5f);
+    float previous = fixture.object("Swing").eulerAngles().y;
     for (int i = 0; i < 3000; ++i) {
         fixture.frames(1);
-        const float yaw = object("Swing").eulerAngles().y;
+        const float yaw = fixture.object("Swing").eulerAngles().y;
         ASSERT_GE(yaw, previous - 1e-3f);
         ASSERT_LE(yaw, 190.0f + 1e-3f);
         previous = yaw;
@@ -85,8 +83,8 @@ void movePointer(Engine& engine, Vec2 units) {
 }
 
 TEST_F(SceneryTest, FreeLookTiltStaysWithinSixtyDegrees) {
-    load(R"({"name": "Eye", "components": [{"type": "MouseLook"}]})");
-    const auto& look = *object("Eye").getComponent<MouseLook>();
+    fixture.loadObjects(R"({"name": "Eye", "components": [{"type": "MouseLook"}]})");
+    const auto& look = *fixture.object("Eye").getComponent<MouseLook>();
     struct Step {
         Vec2 pointer;
         float rotationY;
@@ -98,7 +96,7 @@ TEST_F(SceneryTest, FreeLookTiltStaysWithinSixtyDegrees) {
         movePointer(fixture.engine(), s.pointer);
         fixture.frames(1);
         EXPECT_NEAR(look.rotationY, s.rotationY, 1e-3f);
-        const float pitch = std::remainder(object("Eye").localEulerAngles().x, 360.0f);
+        const float pitch = std::remainder(fixture.object("Eye").localEulerAngles().x, 360.0f);
         EXPECT_NEAR(pitch, -s.rotationY, 1e-2f) << "moving the pointer up looks up";
     }
 }
@@ -113,18 +111,19 @@ TEST_F(SceneryTest, FreeLookTurnsByModeWithoutLimit) {
         {"MouseXAndY", 450.0f, 60.0f}, {"MouseX", 450.0f, 0.0f}, {"MouseY", 0.0f, 60.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axes);
-        load(std::string(R"({"name": "Eye", "components": [{"type": "MouseLook", "axes": ")") +
-             c.axes + R"("}]})");
+        fixture.loadObjects(
+            std::string(R"({"name": "Eye", "components": [{"type": "MouseLook", "axes": ")") +
+            c.axes + R"("}]})");
         fixture.engine().setTimeScale(0.0f);  // the look ignores frame time
         for (int i = 0; i < 30; ++i) {
             movePointer(fixture.engine(), Vec2(1.0f, 1.0f));
             fixture.frames(1);
         }
         fixture.engine().setTimeScale(1.0f);
-        const auto& look = *object("Eye").getComponent<MouseLook>();
+        const auto& look = *fixture.object("Eye").getComponent<MouseLook>();
         EXPECT_NEAR(look.rotationY, c.tilt, 1e-3f);
-        EXPECT_NEAR(std::remainder(object("Eye").localEulerAngles().y - c.yaw, 360.0f), 0.0f,
-                    0.05f);
+        EXPECT_NEAR(std::remainder(fixture.object("Eye").localEulerAngles().y - c.yaw, 360.0f),
+                    0.0f, 0.05f);
     }
 }
 

@@ -29,9 +29,13 @@ int main(int argc, char** argv) {
         const std::string key = prefix + std::to_string(spread > 0 ? i % spread : i);
         const int value = static_cast<int>(start + i);
         store.setInt(key, value);
-        if (!store.flush()) {
-            std::fprintf(stderr, "save failed: %s\n", store.saveError().c_str());
-            return 1;
+        // While the other copy holds the lock the save waits a moment and gives up; the game
+        // tries again at the end of a later frame, this writer at once.
+        while (!store.flush()) {
+            if (!store.saveError().empty()) {
+                std::fprintf(stderr, "save failed: %s\n", store.saveError().c_str());
+                return 1;
+            }
         }
         std::printf("%s %d\n", key.c_str(), value);
         std::fflush(stdout);

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/StepFailure.h"
 #include "physics/Physics.h"
+#include "scene/GameObject.h"
 #include "scene/SceneLoader.h"
 #include "ui/Notice.h"
 #include "ui/Ui.h"
@@ -20,7 +21,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 // Every World is the hub (only Engine makes one), so a component's world is its engine. This
 // lives here, where the hub is known, so the scene model below it needs no include of the hub.
-Engine& Component::engine() const { return static_cast<Engine&>(world()); }
+Engine& Component::engine() const { return static_cast<Engine&>(gameObject().scene().world()); }
 
 Engine::Engine(const ComponentRegistry& registry, Assets& assets, GameConfig config,
                EngineServices services)
@@ -29,7 +30,7 @@ Engine::Engine(const ComponentRegistry& registry, Assets& assets, GameConfig con
       uiSystem_(std::make_unique<Ui>()),
       noticeSystem_(std::make_unique<Notice>()) {
     attachSystems(inputState_, *physicsSystem_, *uiSystem_, *noticeSystem_);
-    const std::filesystem::path list = assets_.root() / "scenes" / "scenes.json";
+    const std::filesystem::path list = assets.root() / "scenes" / "scenes.json";
     const nlohmann::json data = readJsonFile(list);
     if (!data.contains("scenes") || !data["scenes"].is_array()) {
         throw std::runtime_error(list.string() + ": expected {\"scenes\": [...]}");
@@ -51,7 +52,7 @@ void Engine::loadScene(int index) {
 
 void Engine::loadSceneNow(int index) {
     if (!hasScene(index)) throw SceneError("there is no scene " + std::to_string(index));
-    installScene(loadSceneFile(*this, index, assets_.root() / "scenes" / sceneFiles_[index]));
+    installScene(loadSceneFile(*this, index, assets().root() / "scenes" / sceneFiles_[index]));
 }
 
 void Engine::loadSceneFileNow(const std::string& file, int index) {
@@ -112,7 +113,7 @@ void Engine::endOfFrame() {
     if (services_.settings != nullptr) {
         services_.settings->commitIfChanged();
         // Said once (the notice keeps to that); the game plays on and saving is tried again.
-        if (!services_.settings->saveError().empty()) noticeSystem_->raise(kUnsavedNotice);
+        if (!services_.settings->saveError().empty()) noticeSystem_->raise(unsavedNotice_);
     }
     if (requestedScene_ >= 0) {
         const int index = requestedScene_;

@@ -69,6 +69,9 @@ public:
     // At most one; null to stop watching.
     void setFrameWatcher(FrameWatcher* watcher) { watcher_ = watcher; }
     FrameWatcher* frameWatcher() const { return watcher_; }
+    // What the notice says when the settings cannot be saved: kUnsavedNotice, or the host's
+    // own words for where they are kept (the browser's).
+    void setUnsavedNotice(std::string text) { unsavedNotice_ = std::move(text); }
 
 private:
     void installScene(std::unique_ptr<Scene> scene);
@@ -85,6 +88,7 @@ private:
     std::uint32_t nextSeed_ = kDefaultSceneSeed;
     std::uint32_t sceneSeed_ = kDefaultSceneSeed;
     FrameWatcher* watcher_ = nullptr;
+    std::string unsavedNotice_ = kUnsavedNotice;
 };
 
 }  // namespace rb

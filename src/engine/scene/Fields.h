@@ -392,6 +392,13 @@ public:
         return *this;
     }
 
+    // A handler that is no method of the type's own: one button shared by several types.
+    Describe& handler(const char* name, std::function<void(T&)> run) {
+        type_.handlers.push_back(
+            Handler{name, [run = std::move(run)](Component& c) { run(static_cast<T&>(c)); }});
+        return *this;
+    }
+
 private:
     ComponentType& type_;
 };

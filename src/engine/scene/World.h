@@ -100,6 +100,9 @@ protected:
     // The hub hands in the systems it owns; they live as long as the hub.
     void attachSystems(Input& input, Physics& physics, Ui& ui, Notice& notice);
 
+    // The hub's own members, the systems, end before these; the scene ends before the services
+    // and assets it was made with. So a component's destructor must not reach for physics or
+    // the interface.
     const ComponentRegistry& registry_;
     Assets& assets_;
     GameConfig config_;
@@ -107,6 +110,7 @@ protected:
     std::unique_ptr<Scene> scene_;
     Random random_;
 
+    // Game time, which the hub's frame loop runs.
     double time_ = 0.0;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;

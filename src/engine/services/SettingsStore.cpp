@@ -17,6 +17,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "base/FileRead.h"
 #include "base/FileWrite.h"
@@ -25,14 +28,43 @@
 namespace rb {
 namespace {
 
-// A key as it may appear in a log line: a JSON string, so a newline in it cannot start a line.
+// A key as the file holds it: a JSON string (bytes that are not UTF-8 replaced). In a log line
+// that also keeps a newline in the key from starting a line.
 std::string jsonQuoted(const std::string& key) {
     return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A key for a log line: quoted, and cut short if long.
+std::string keyForLog(const std::string& key) {
+    constexpr std::size_t kShown = 60;
+    return key.size() <= kShown ? jsonQuoted(key) : jsonQuoted(key.substr(0, kShown)) + "...";
+}
+
+// What one entry adds to the file settingsText writes: `  "key": value,` and its newline.
+std::size_t entryBytes(const std::string& key, int value) {
+    return jsonQuoted(key).size() + std::to_string(value).size() + 6;
+}
+
+// The size of settingsText(values): "{\n", the entries, "\n}\n" less the last entry's comma.
+std::size_t textBytes(const std::map<std::string, int>& values) {
+    std::size_t bytes = 3;
+    for (const auto& [key, value] : values) bytes += entryBytes(key, value);
+    return bytes;
+}
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string tooLarge() {
+    return "the settings file would pass " + std::to_string(SettingsStore::kMaxFileBytes) +
+           " bytes";
+}
+
 // Collects the top-level integer entries as the parser meets them. An entry counts once what
 // follows it has been read: a file cut short inside a number ("PPTwelve": 1 of 12) must not keep
-// the shortened number.
+// the shortened number, but a file cut anywhere after it (in the next key) keeps it.
 class SalvagingReader : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit SalvagingReader(const std::string& text) : text_(text) {}
@@ -62,14 +94,15 @@ public:
         }
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&,
+    bool parse_error(std::size_t position, const std::string& lastToken,
                      const nlohmann::detail::exception&) override {
-        // Damage right after a value leaves it whole, unless the text simply ends there: then
-        // the number itself may be cut short, and only a comma after it says it is not.
-        const std::size_t last = text_.find_last_not_of(" \t\r\n");
-        const bool endsInValue =
-            position >= text_.size() && last != std::string::npos && text_[last] != ',';
-        if (!endsInValue) confirm();
+        // Damage after a value leaves it whole, unless the text ends on the number's last digit:
+        // then the number itself may be cut short. Anything after it, a space or the start of
+        // the next key, says it is whole.
+        const bool endsInNumber =
+            position >= text_.size() && !lastToken.empty() &&
+            lastToken.find_first_not_of("0123456789+-.eE") == std::string::npos;
+        if (!endsInNumber) confirm();
         pending_.reset();
         note("not valid JSON at byte " + std::to_string(position));
         return false;
@@ -118,7 +151,7 @@ private:
     std::optional<std::pair<std::string, int>> pending_;
 };
 
-std::string errorText(int error) { return errnoText(error); }
+std::string errorText(int error) { return std::strerror(error); }
 
 // What is at `file`: its text, or why it cannot be taken as a settings file. Never waits: a
 // pipe or device at the path is refused after a look at what it is, before any read.
@@ -169,8 +202,9 @@ FileRead readSettingsFile(const std::filesystem::path& file) {
     return result;
 }
 
-// Holds the advisory lock on "<file>.lock" for a save. The browser has one copy of the game
-// per storage, so there the lock is only the open file.
+// Holds the advisory lock on "<file>.lock" for a save, waited on for kLockWaitMs at most. In
+// the browser the file system is the page's own memory, so there the lock is only the open file
+// (tabs take turns through the browser's storage, web/savedData.js).
 class SaveLock {
 public:
     explicit SaveLock(const std::filesystem::path& file) {
@@ -181,10 +215,19 @@ public:
             return;
         }
 #ifndef __EMSCRIPTEN__
-        while (::flock(fd_, LOCK_EX) != 0) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(SettingsStore::kLockWaitMs);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
-            error_ = "cannot lock the settings: " + errorText(errno);
-            break;
+            if (errno != EWOULDBLOCK) {
+                error_ = "cannot lock the settings: " + errorText(errno);
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                busy_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
 #endif
     }
@@ -194,9 +237,12 @@ public:
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
     const std::string& error() const { return error_; }
+    // Another copy held the lock all the while.
+    bool busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
     std::string error_;
 };
 
@@ -218,10 +264,27 @@ void removeLeftTemporaries(const std::filesystem::path& file) {
 }  // namespace
 
 std::map<std::string, int> parseSettingsText(const std::string& text, std::string* problem) {
-    SalvagingReader reader(text);
-    nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);
-    if (problem != nullptr) *problem = reader.problem;
+    // The JSON reader takes a NUL byte for the end of the text; here it is damage like any
+    // other, and what comes before it is read as a file cut short there.
+    const std::size_t nul = text.find('\0');
+    const std::string readable = nul == std::string::npos ? text : text.substr(0, nul);
+    SalvagingReader reader(readable);
+    nlohmann::json::sax_parse(readable, &reader, nlohmann::json::input_format_t::json, true);
+    if (problem != nullptr) {
+        *problem =
+            nul == std::string::npos ? reader.problem : "a NUL byte at byte " + std::to_string(nul);
+    }
     return std::move(reader.values);
+}
+
+std::string settingsText(const std::map<std::string, int>& values) {
+    if (values.empty()) return "{}\n";
+    std::string text = "{\n";
+    for (const auto& [key, value] : values) {
+        if (text.size() > 2) text += ",\n";
+        text += "  " + jsonQuoted(key) + ": " + std::to_string(value);
+    }
+    return text + "\n}\n";
 }
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
@@ -233,39 +296,47 @@ void SettingsStore::reload() {
     load();
 }
 
+void SettingsStore::setValues(std::map<std::string, int> values) {
+    values_ = std::move(values);
+    fileBytes_ = textBytes(values_);
+}
+
 void SettingsStore::load() {
     if (file_.empty()) return;
     const FileRead read = readSettingsFile(file_);
     if (read.absent) return;
     std::string problem = read.problem;
-    if (problem.empty()) values_ = parseSettingsText(read.text, &problem);
+    if (problem.empty()) setValues(parseSettingsText(read.text, &problem));
     if (problem.empty()) return;
 
-    // Keep the damaged file for whoever wants to look at it; what could be read carries on.
+    setAside(problem, values_.size());
+    if (values_.empty()) return;
+    // The kept keys go back on disk now: a copy killed before its first frame ends must not
+    // lose them with the file that was set aside.
+    for (const auto& entry : values_) changed_.insert(entry.first);
+    flush();
+}
+
+// Keeps a damaged file for whoever wants to look at it; what could be read carries on. Each file
+// set aside is one warning; one that cannot be moved is one warning in all.
+void SettingsStore::setAside(const std::string& problem, std::size_t kept) {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     std::filesystem::path aside = file_.string() + ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
-    for (int n = 1;
-         std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
+    for (int n = 1; n < 1000 && std::filesystem::symlink_status(aside, ec).type() !=
+                                    std::filesystem::file_type::not_found;
          ++n) {
         aside = file_.string() + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     }
     const bool setAside = std::rename(file_.c_str(), aside.c_str()) == 0;
+    if (!setAside && warnedStuck_) return;
+    warnedStuck_ = warnedStuck_ || !setAside;
     engineLog().warn("settings file " + file_.string() + " is damaged (" + problem + "); " +
                      (setAside ? "kept as " + aside.string() : "left where it is") + ", " +
-                     std::to_string(values_.size()) +
+                     std::to_string(kept) +
                      " readable settings kept, the rest start from defaults");
-    if (values_.empty()) return;
-    // The kept keys go back on disk now: a copy killed before its first frame ends must not
-    // lose them with the file that was set aside.
-    for (const auto& entry : values_) changed_.insert(entry.first);
-    if (setAside) {
-        flush();
-    } else {
-        dirty_ = true;
-    }
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
@@ -275,47 +346,83 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
 
 bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void SettingsStore::setInt(const std::string& key, int value) {
-    auto [it, inserted] = values_.try_emplace(key, value);
-    if (!inserted && it->second == value) return;
-    it->second = value;
+bool SettingsStore::setInt(const std::string& key, int value) {
+    const auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return true;
+    const std::size_t bytes = fileBytes_ + entryBytes(key, value) -
+                              (it != values_.end() ? entryBytes(key, it->second) : 0);
+    if (bytes > kMaxFileBytes) {
+        if (!warnedTooLarge_) {
+            engineLog().warn("settings key " + keyForLog(key) + " not set: " + tooLarge());
+            warnedTooLarge_ = true;
+        }
+        return false;
+    }
+    values_[key] = value;
+    fileBytes_ = bytes;
     changed_.insert(key);
     dirty_ = true;
+    return true;
 }
 
-bool SettingsStore::save(std::string& error) {
+SettingsStore::SaveResult SettingsStore::save(std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     const SaveLock lock(file_);
+    if (lock.busy()) return SaveResult::LockBusy;
     if (!lock.error().empty()) {
         error = lock.error();
-        return false;
+        return SaveResult::Failed;
     }
     if (!sweptTemporaries_) {
         removeLeftTemporaries(file_);
         sweptTemporaries_ = true;
     }
-    // What the other copies have saved, as far as it can be read; a damaged file here is the
-    // next start's to set aside.
+    // What the other copies have saved. A stored file this store cannot read was not written by
+    // it (it writes only what it reads back clean): it is set aside as at start, and what can
+    // be read of it kept.
     const FileRead stored = readSettingsFile(file_);
-    std::map<std::string, int> merged;
-    if (stored.problem.empty() && !stored.absent) merged = parseSettingsText(stored.text);
+    std::map<std::string, int> theirs;
+    if (!stored.absent) {
+        std::string problem = stored.problem;
+        if (problem.empty()) theirs = parseSettingsText(stored.text, &problem);
+        if (!problem.empty()) setAside(problem, theirs.size());
+    }
+    // Every key this copy knows stays, the other copies' saves of keys it did not change come
+    // in, and its own changes go on top.
+    std::map<std::string, int> merged = values_;
+    for (const auto& [key, value] : theirs) {
+        if (changed_.count(key) == 0) merged[key] = value;
+    }
     for (const std::string& key : changed_) {
         const int mine = values_.at(key);
-        const auto theirs = merged.find(key);
-        const bool keepTheirs = theirs != merged.end() &&
-                                ((keepsLarger_ && keepsLarger_(key) && theirs->second > mine) ||
-                                 (keepsSmaller_ && keepsSmaller_(key) && theirs->second < mine));
-        if (!keepTheirs) merged[key] = mine;
+        const auto other = theirs.find(key);
+        const bool keepTheirs = other != theirs.end() &&
+                                ((keepsLarger_ && keepsLarger_(key) && other->second > mine) ||
+                                 (keepsSmaller_ && keepsSmaller_(key) && other->second < mine));
+        merged[key] = keepTheirs ? other->second : mine;
     }
-    nlohmann::json data = nlohmann::json::object();
-    for (const auto& [key, value] : merged) data[key] = value;
-    const std::string text =
-        data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (!writeFileWhole(file_, text, error)) return false;
-    values_ = std::move(merged);  // what is on disk now, other copies' keys included
-    changed_.clear();
-    return true;
+    const std::string text = settingsText(merged);
+    if (text.size() > kMaxFileBytes) {
+        error = tooLarge();
+        return SaveResult::Failed;
+    }
+    if (!writeFileWhole(file_, text, error)) return SaveResult::Failed;
+    if (waitsForHost_) {
+        awaitingHost_.clear();
+        for (const std::string& key : changed_) awaitingHost_[key] = merged.at(key);
+    } else {
+        changed_.clear();
+    }
+    setValues(std::move(merged));  // what is on disk now, other copies' keys included
+    return SaveResult::Saved;
+}
+
+void SettingsStore::savedByHost() {
+    for (const auto& [key, value] : awaitingHost_) {
+        if (getInt(key, value + 1) == value) changed_.erase(key);  // not changed again since
+    }
+    awaitingHost_.clear();
 }
 
 bool SettingsStore::flush() {
@@ -325,21 +432,35 @@ bool SettingsStore::flush() {
         return true;
     }
     std::string error;
-    if (!save(error)) {
-        dirty_ = true;  // try again at the end of the next frame
-        if (saveError_.empty()) {
-            engineLog().warn("cannot save settings to " + file_.string() + ": " + error +
-                             "; the old file is kept and saving is tried again");
-        }
-        saveError_ = error.empty() ? std::string("unknown error") : error;  // warned once
-        return false;
+    const SaveResult result = save(error);
+    if (result == SaveResult::Saved) {
+        saveError_.clear();
+        lockBusySince_.reset();
+        return true;
     }
-    saveError_.clear();
-    return true;
+    dirty_ = true;  // try again at the end of a later frame
+    if (result == SaveResult::LockBusy) {
+        const double now = steadySeconds();
+        if (!lockBusySince_) lockBusySince_ = now;
+        nextLockTry_ = now + kLockRetrySeconds;
+        if (now - *lockBusySince_ < kLockGiveUpSeconds) return false;
+        error = "another copy of the game has held the lock for over " +
+                std::to_string(static_cast<int>(kLockGiveUpSeconds)) + " s";
+    } else {
+        lockBusySince_.reset();
+    }
+    if (saveError_.empty()) {
+        engineLog().warn("cannot save settings to " + file_.string() + ": " + error +
+                         "; the old file is kept and saving is tried again");
+    }
+    saveError_ = error.empty() ? std::string("unknown error") : error;  // warned once
+    return false;
 }
 
 void SettingsStore::commitIfChanged() {
-    if (dirty_) flush();
+    if (!dirty_) return;
+    if (lockBusySince_ && steadySeconds() < nextLockTry_) return;
+    flush();
 }
 
 std::filesystem::path SettingsStore::defaultDataDirectory() {

@@ -31,9 +31,9 @@ struct TouchEvent {
 };
 
 // Key names as the game uses them: "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
-// "LeftShift", "Escape", "Enter", "P". A gamepad's buttons are keys too, named "Pad" and the
-// button: "PadSouth", "PadEast", "PadWest", "PadNorth", "PadStart", "PadBack", and the d-pad
-// "PadUp", "PadDown", "PadLeft", "PadRight". Its left stick is an axis pair of its own.
+// "LeftShift", "RightShift", "Escape", "Enter", "P". A gamepad's buttons are keys too, named "Pad"
+// and the button: "PadSouth", "PadEast", "PadWest", "PadNorth", "PadStart", "PadBack", and the
+// d-pad "PadUp", "PadDown", "PadLeft", "PadRight". Its left stick is an axis pair of its own.
 class Input {
 public:
     // Host side.

@@ -15,6 +15,12 @@ void Notice::raise(const std::string& text) {
     secondsLeft_ = kShowSeconds;
 }
 
+void Notice::say(const std::string& text) {
+    if (text.empty()) return;
+    label_.text = text;
+    secondsLeft_ = kBriefSeconds;
+}
+
 void Notice::advance(float unscaledSeconds) {
     if (secondsLeft_ <= 0.0f) return;
     secondsLeft_ -= unscaledSeconds;

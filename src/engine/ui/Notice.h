@@ -5,6 +5,9 @@
 //
 // A notice is said once: raising the same text again while it shows, or after it has gone,
 // does nothing, so a store that fails on every write does not flash it on every frame.
+//
+// The game also says a short word with it in answer to what the player just did (a link that
+// opens nothing, a locked level tapped): that shows for a few seconds each time it is said.
 #pragma once
 
 #include <set>
@@ -21,7 +24,11 @@ public:
 
     Notice();
 
+    static constexpr float kBriefSeconds = 3.0f;
+
     void raise(const std::string& text);
+    // Shows `text` for kBriefSeconds, in place of whatever shows, however often it is said.
+    void say(const std::string& text);
     // Called by the engine once a frame with the real time since the previous one.
     void advance(float unscaledSeconds);
 

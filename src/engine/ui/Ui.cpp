@@ -341,7 +341,7 @@ void Ui::dispatch(Scene& scene, Input& input, float realSeconds) {
         // A handler may have taken a stick away (a pause deactivates the joystick).
         letGoOfHiddenJoysticks();
     }
-    driveJoysticksFromKeys(scene, input);
+    driveJoysticksFromKeys(scene, input, std::max(realSeconds, 0.0f));
     moveFocus(scene, input, screen);
     showPressedButtons();
 }
@@ -551,7 +551,7 @@ void Ui::fingerUp(Scene& scene, int id, Vec2 position, const UiScreen& screen) {
     button->click();
 }
 
-void Ui::driveJoysticksFromKeys(Scene& scene, const Input& input) {
+void Ui::driveJoysticksFromKeys(Scene& scene, const Input& input, float realSeconds) {
     const Vec2 stick = input.padStick();
     const bool stickPushed = stick != Vec2(0.0f);
     if (!anyStickKeyHeld(input) && !stickPushed) {
@@ -559,14 +559,20 @@ void Ui::driveJoysticksFromKeys(Scene& scene, const Input& input) {
         for (Joystick* joystick : held) release(*joystick);
         return;
     }
-    const Vec2 deflection = stickPushed ? stick : keyDeflection(input);
+    // A key is all or nothing, so the stick it holds slides out to the rim over a moment, as
+    // a thumb would; a gamepad's stick is already where the thumb has it.
+    const Vec2 wanted = stickPushed ? stick : keyDeflection(input);
+    const float step = realSeconds / kKeyRampSeconds;
     for (Joystick* joystick : scene.componentsOfType<Joystick>()) {
         if (!isShown(*joystick) || heldByFinger(joystick)) continue;
         if (std::find(keyHeld_.begin(), keyHeld_.end(), joystick) == keyHeld_.end()) {
             keyHeld_.push_back(joystick);
             press(*joystick);
         }
-        joystick->moveTo(deflection);
+        const Vec2 now = joystick->deflection;
+        joystick->moveTo(stickPushed ? wanted
+                                     : Vec2(rampTowards(now.x, wanted.x, step),
+                                            rampTowards(now.y, wanted.y, step)));
     }
 }
 

@@ -18,8 +18,9 @@
 //
 // Keys and gamepads. The arrow keys, W, A, S, D and the gamepad's d-pad drive every shown
 // joystick that no finger holds, as a stick: the first key down presses it, the keys held give
-// its deflection, and the last key up releases it. The gamepad's left stick does the same, and
-// wins over the keys while it is pushed.
+// the deflection it slides out to (over kKeyRampSeconds; a key let go takes its part back at
+// once), and the last key up releases it. The gamepad's left stick does the same, as it is
+// pushed, and wins over the keys while it is pushed.
 //
 // A key pressed while a button that lists it in its `keys` is shown presses that button, as a
 // tap would: Escape and the gamepad's Start on Pause, Escape and East on a Back button. One
@@ -76,6 +77,9 @@ inline constexpr float kJoystickGrabFactor = 1.5f;
 // The stick deflection for a finger at `fingerPx`: its offset from the centre over the radius,
 // right and up positive, kept inside the unit circle.
 Vec2 joystickDeflection(const JoystickCircle& circle, Vec2 fingerPx);
+
+// How long a stick key takes to push the stick it holds from the centre to the rim.
+inline constexpr float kKeyRampSeconds = 0.25f;
 
 // The deflection the arrow keys and W, A, S, D give; (0, 0) with none held.
 Vec2 keyDeflection(const Input& input);
@@ -152,7 +156,7 @@ private:
     void fingerUp(Scene& scene, int id, Vec2 position, const UiScreen& screen);
     void cancelFinger(int id);
     void letGoOfHiddenJoysticks();
-    void driveJoysticksFromKeys(Scene& scene, const Input& input);
+    void driveJoysticksFromKeys(Scene& scene, const Input& input, float realSeconds);
     void showPressedButtons();
     bool heldByFinger(const Joystick* joystick) const;
     void trackDelayedPanels(Scene& scene);

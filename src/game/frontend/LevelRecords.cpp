@@ -1,7 +1,7 @@
 #include "frontend/LevelRecords.h"
 
 #include "hub/Engine.h"
-#include "level/BestRuns.h"
+#include "settings/BestRuns.h"
 #include "ui/Label.h"
 
 namespace rb {

@@ -1,6 +1,6 @@
 // The level grids' record of the player's wins: under the number of every level won in a mode,
 // its best run as stars by the most health left and the fastest time ("★★☆ 0:42"). Written when
-// the menu starts, from the stored best runs (level/BestRuns.h); a level never won shows none.
+// the menu starts, from the stored best runs (settings/BestRuns.h); a level never won shows none.
 #pragma once
 
 #include <vector>

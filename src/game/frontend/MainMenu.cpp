@@ -4,8 +4,9 @@
 
 #include "frontend/MenuPanels.h"
 #include "frontend/OutboundLinks.h"
+#include "frontend/StoreButtons.h"
 #include "hub/Engine.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 
 namespace rb {
 
@@ -96,14 +97,8 @@ void MainMenu::BlackModeButtonLOCK() { previewSkin(2); }
 void MainMenu::GreenModeButtonLOCK() { previewSkin(3); }
 void MainMenu::RedModeButtonLOCK() { previewSkin(4); }
 
-void MainMenu::Rate() { openStoreDetails(engine(), "ownAppId"); }
 void MainMenu::More() { openPublisherSearch(engine()); }
 void MainMenu::Facebook() { openWebPage(engine(), "socialPage"); }
-void MainMenu::Icon1() { openStoreDetails(engine(), "promotedAppId1"); }
-void MainMenu::Icon2() { openStoreDetails(engine(), "promotedAppId2"); }
-void MainMenu::Icon3() { openStoreDetails(engine(), "promotedAppId3"); }
-void MainMenu::Icon4() { openStoreDetails(engine(), "promotedAppId4"); }
-void MainMenu::promoicon() { openStoreDetails(engine(), "promotedAppId5"); }
 
 void MainMenu::describe(Describe<MainMenu>& d) {
     d.field("CrocodileforchangeTexture", &MainMenu::CrocodileforchangeTexture)
@@ -138,14 +133,9 @@ void MainMenu::describe(Describe<MainMenu>& d) {
         .handler("BlackModeButtonLOCK", &MainMenu::BlackModeButtonLOCK)
         .handler("GreenModeButtonLOCK", &MainMenu::GreenModeButtonLOCK)
         .handler("RedModeButtonLOCK", &MainMenu::RedModeButtonLOCK)
-        .handler("Rate", &MainMenu::Rate)
         .handler("More", &MainMenu::More)
-        .handler("Facebook", &MainMenu::Facebook)
-        .handler("Icon1", &MainMenu::Icon1)
-        .handler("Icon2", &MainMenu::Icon2)
-        .handler("Icon3", &MainMenu::Icon3)
-        .handler("Icon4", &MainMenu::Icon4)
-        .handler("promoicon", &MainMenu::promoicon);
+        .handler("Facebook", &MainMenu::Facebook);
+    describeStoreButtons(d, "Rate");
 }
 
 }  // namespace rb

@@ -53,14 +53,9 @@ public:
     void GreenModeButtonLOCK();
     void RedModeButtonLOCK();
 
-    void Rate();
+    // The outbound links; the store buttons ("Rate", "Icon1", ...) are frontend/StoreButtons.
     void More();
     void Facebook();
-    void Icon1();
-    void Icon2();
-    void Icon3();
-    void Icon4();
-    void promoicon();
 
     static void describe(Describe<MainMenu>& d);
 

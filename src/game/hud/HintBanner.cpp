@@ -1,7 +1,7 @@
 #include "hud/HintBanner.h"
 
 #include "hub/Engine.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 #include "ui/UiRect.h"
 
 namespace rb {

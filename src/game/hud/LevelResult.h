@@ -1,6 +1,6 @@
 // The result shown on the level-complete panel: how long the level took, in game time from its
 // first frame to the catch that met the target, and the health the crocodile had left then.
-// The win goes into the player's best runs of that mode and level (level/BestRuns.h), and the
+// The win goes into the player's best runs of that mode and level (settings/BestRuns.h), and the
 // panel says "New best" when it betters the fastest time or the most health left (a first win
 // does both).
 #pragma once

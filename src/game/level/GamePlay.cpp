@@ -5,12 +5,12 @@
 #include "anim/Animation.h"
 #include "audio/AudioSource.h"
 #include "cameras/CameraRotateArroundCrocodile.h"
-#include "crocodile/Crocodile.h"
 #include "frontend/MainMenu.h"
-#include "frontend/OutboundLinks.h"
+#include "frontend/StoreButtons.h"
 #include "hub/Engine.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 #include "rules/PreyKinds.h"
+#include "scene/Binding.h"
 #include "ui/Joystick.h"
 #include "ui/Panel.h"
 #include "view/SmoothFollow.h"
@@ -129,7 +129,8 @@ void GamePlay::CamerarotateFunction() {
     Joystick& joystick = needComponent<Joystick>(*TouchJoyStick, "Joystick");
     joystick.vertical.enabled = false;
     joystick.horizontal.enabled = false;
-    needComponent<rb::Crocodile>(*Crocodile, "Crocodile").WaterEndForLevels();
+    // The crocodile's room sits above the level's, so it is told by name, as a button tells it.
+    Binding{Crocodile, "Crocodile", "WaterEndForLevels"}.invoke();
     if (Dianimationplayonce == 1) {
         needComponent<Animation>(*Crocodile, "Animation").play(Die);
         Dianimationplayonce = 2;
@@ -240,13 +241,6 @@ void GamePlay::NitrosButton() {
 
 void GamePlay::waitForNitros() { IsNitrosOn = false; }
 
-void GamePlay::RateButton() { openStoreDetails(engine(), "ownAppId"); }
-void GamePlay::Icon1() { openStoreDetails(engine(), "promotedAppId1"); }
-void GamePlay::Icon2() { openStoreDetails(engine(), "promotedAppId2"); }
-void GamePlay::Icon3() { openStoreDetails(engine(), "promotedAppId3"); }
-void GamePlay::Icon4() { openStoreDetails(engine(), "promotedAppId4"); }
-void GamePlay::promoicon() { openStoreDetails(engine(), "promotedAppId5"); }
-
 void GamePlay::describe(Describe<GamePlay>& d) {
     d.field("CrocodileforchangeTexture", &GamePlay::CrocodileforchangeTexture)
         .field("Crocodiletextures", &GamePlay::Crocodiletextures)
@@ -272,13 +266,8 @@ void GamePlay::describe(Describe<GamePlay>& d) {
         .handler("MainmenuButton", &GamePlay::MainmenuButton)
         .handler("RestartButton", &GamePlay::RestartButton)
         .handler("NextButton", &GamePlay::NextButton)
-        .handler("NitrosButton", &GamePlay::NitrosButton)
-        .handler("RateButton", &GamePlay::RateButton)
-        .handler("Icon1", &GamePlay::Icon1)
-        .handler("Icon2", &GamePlay::Icon2)
-        .handler("Icon3", &GamePlay::Icon3)
-        .handler("Icon4", &GamePlay::Icon4)
-        .handler("promoicon", &GamePlay::promoicon);
+        .handler("NitrosButton", &GamePlay::NitrosButton);
+    describeStoreButtons(d, "RateButton");
 }
 
 }  // namespace rb

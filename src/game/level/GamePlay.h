@@ -61,12 +61,7 @@ public:
     void RestartButton();
     void NextButton();
     void NitrosButton();
-    void RateButton();
-    void Icon1();
-    void Icon2();
-    void Icon3();
-    void Icon4();
-    void promoicon();
+    // The store buttons ("RateButton", "Icon1", ...) are frontend/StoreButtons.
 
     static void describe(Describe<GamePlay>& d);
 

@@ -2,7 +2,7 @@
 
 #include "hub/Engine.h"
 #include "level/GamePlay.h"
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 
 namespace rb {
 

@@ -58,7 +58,7 @@ bool KeptRuns::keep(int slot, Run run, std::string& error) {
         written = writeFileWhole(
             fileOf(slot),
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
-        if (written) ++writes_;
+        if (written) written_.push_back(fileOf(slot));
     }
     e.run = std::move(run);
     e.track.reset();

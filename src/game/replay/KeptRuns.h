@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "replay/Run.h"
@@ -36,8 +37,8 @@ public:
     // written; the run is then kept for this visit all the same.
     bool keep(int slot, Run run, std::string& error);
 
-    // Counts every file written, so the browser knows when to copy the folder to its storage.
-    std::uint64_t writes() const { return writes_; }
+    // The files written since the last call, for the browser to copy to its storage.
+    std::vector<std::filesystem::path> takeWritten() { return std::exchange(written_, {}); }
     std::filesystem::path fileOf(int slot) const;
 
 private:
@@ -49,7 +50,7 @@ private:
 
     std::filesystem::path folder_;
     std::map<int, Entry> entries_;
-    std::uint64_t writes_ = 0;
+    std::vector<std::filesystem::path> written_;
 };
 
 }  // namespace rb

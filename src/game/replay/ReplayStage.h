@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "hub/Engine.h"
-#include "level/GameFlags.h"
+#include "riverbite/GameFlags.h"
 #include "replay/RunPlayer.h"
 #include "scene/Assets.h"
 #include "scene/ComponentRegistry.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "level/GameFlags.h"
+#include "riverbite/GameFlags.h"
 #include "ui/Input.h"
 
 namespace rb {

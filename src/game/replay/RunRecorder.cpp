@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "hud/LevelResult.h"
-#include "level/BestRuns.h"
+#include "settings/BestRuns.h"
 #include "replay/StateHash.h"
 #include "scene/GameObject.h"
 

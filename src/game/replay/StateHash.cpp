@@ -4,10 +4,7 @@
 
 #include "base/StateDigest.h"
 #include "hub/Engine.h"
-#include "level/GameFlags.h"
-#include "scene/Component.h"
-#include "scene/ComponentType.h"
-#include "scene/GameObject.h"
+#include "riverbite/GameFlags.h"
 
 namespace rb {
 

@@ -1,25 +1,16 @@
 // The whole game put together: component types, assets, configuration, the player's settings,
-// the advertising and link services, the engine that runs the scenes, and the runs: every
-// scene's run is recorded, the best run of each mode and level is kept and raced by its ghost,
-// and a won level can be watched again (docs/replays.md). Hosts (the desktop window, the
-// browser page, the headless runner) each make one and drive its frames through runFrame().
+// the advertising and link services, the engine that runs the scenes, and what the game does
+// with its runs around each frame (replay/GameRuns.h: every run recorded, the best run kept and
+// raced by its ghost, a won level watched again). Hosts (the desktop window, the browser page,
+// the headless runner) each make one and drive its frames through runFrame().
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "audio/SoundBank.h"
 #include "audio/SoundSystem.h"
 #include "hub/Engine.h"
-#include "replay/KeptRuns.h"
-#include "replay/ReplayStage.h"
-#include "replay/Run.h"
-#include "replay/RunRecorder.h"
-#include "replay/RunTrack.h"
 #include "scene/ComponentRegistry.h"
 #include "services/Ads.h"
 #include "services/CheckedAds.h"
@@ -29,6 +20,8 @@
 #include "services/SystemLinks.h"
 
 namespace rb {
+
+class GameRuns;
 
 struct GameSetup {
     std::filesystem::path assets = Assets::defaultRoot();
@@ -59,39 +52,18 @@ public:
     // Loads the menu, as the program does at start.
     void start();
 
-    // One frame as the player sees it: the engine's frame, and around it what the game does
-    // with its runs (the ghost, the best run, a replay being watched). While a replay is
-    // watched the player's input only ends it: a touch, a key or a button.
+    // One frame as the player sees it: the engine's frame, with what the game does with its
+    // runs before and after it.
     void runFrame(float unscaledSeconds);
-    // What the host draws and sounds this frame: the replay while one is watched.
+    // What the host draws and sounds this frame: a replay's scene while one is watched.
     Scene& shownScene();
-
-    // Watching a run: the run played back in a world of its own, at the pace it was played,
-    // with the level's cameras. False, with `error` saying why, when this game cannot play it.
-    // `holdAtEnd` keeps its last frame on screen until the player's next touch or key (a run
-    // opened from a file); otherwise the game's own scene comes back as soon as it ends.
-    bool watch(Run run, std::string& error, bool holdAtEnd = false);
-    bool watching() const { return stage_ != nullptr; }
-    void stopWatching();
-    const ReplayStage* watched() const { return stage_.get(); }
-
-    RunRecorder& recorder() { return *recorder_; }
-    KeptRuns& keptRuns() { return keptRuns_; }
-    // The run of the level just won, as Watch replay plays it; null before a win.
-    const Run* lastWin() const { return lastWin_ ? &*lastWin_ : nullptr; }
+    GameRuns& runs() { return *runs_; }
 
     const ComponentRegistry& registry() const { return registry_; }
     const std::filesystem::path& assetRoot() const { return assets_.root(); }
     const GameConfig& config() const { return config_; }
 
 private:
-    void watchFrame(float unscaledSeconds);
-    void afterFrame();
-    void sceneChanged();
-    void keepTheWin();
-    void followGhost();
-    void takeWatchRequest();
-
     ComponentRegistry registry_;
     Assets assets_;
     GameConfig config_;
@@ -100,16 +72,7 @@ private:
     std::unique_ptr<CheckedAds> ads_;
     std::unique_ptr<SystemLinks> shippedLinks_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<RunRecorder> recorder_;
-    KeptRuns keptRuns_;
-
-    std::uint64_t scenesSeen_ = 0;  // scenes installed when the game last looked
-    std::optional<Run> lastWin_;
-    std::vector<TrackPoint> ghostTrack_;  // the best run's way, as it was when the level began
-
-    std::unique_ptr<ReplayStage> stage_;
-    double watchedSeconds_ = 0.0;
-    bool holdAtEnd_ = false;
+    std::unique_ptr<GameRuns> runs_;
 };
 
 }  // namespace rb

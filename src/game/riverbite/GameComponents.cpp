@@ -14,6 +14,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/QuitControls.h"
 #include "frontend/RotateCameraMainMenu.h"
+#include "frontend/UnlockHint.h"
 #include "frontend/gdprdialog.h"
 #include "graphics/MeshRenderer.h"
 #include "hud/CatchFeedback.h"
@@ -23,6 +24,7 @@
 #include "hud/PreyPointer.h"
 #include "hud/ReplayButton.h"
 #include "hud/RestingStick.h"
+#include "hud/SteeringSetting.h"
 #include "level/EndOfGame.h"
 #include "level/GamePlay.h"
 #include "level/SoundButtons.h"
@@ -81,6 +83,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<PreyPointer>("PreyPointer");
     registry.add<CatchFeedback>("CatchFeedback");
     registry.add<RestingStick>("RestingStick");
+    registry.add<SteeringSetting>("SteeringSetting");
     registry.add<HealthWarning>("HealthWarning");
     registry.add<HintBanner>("HintBanner");
     registry.add<LevelResult>("LevelResult");
@@ -110,6 +113,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<RotateCameraMainMenu>("RotateCameraMainMenu");
     registry.add<QuitControls>("QuitControls");
     registry.add<LevelRecords>("LevelRecords");
+    registry.add<UnlockHint>("UnlockHint");
 
     // The player's settings.
     registry.add<SettingSwitch>("SettingSwitch");

@@ -25,6 +25,7 @@
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
 #include "replay/RunFile.h"
 #include "riverbite/Game.h"
 
@@ -312,7 +313,7 @@ int runDesktop(const DesktopOptions& options) {
         if (!options.replayFile.empty()) {
             std::string error;
             try {
-                if (!game.watch(readRun(options.replayFile), error, true)) {
+                if (!game.runs().watch(readRun(options.replayFile), error, true)) {
                     error = options.replayFile + " cannot be played back: " + error;
                 }
             } catch (const RunError& e) {

@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "base/Log.h"
 #include "services/SystemLinks.h"
 
@@ -10,16 +13,17 @@ extern char** environ;
 
 namespace rb {
 
-void DesktopLinks::reapFinishedOpeners() {
-    std::vector<pid_t> running;
-    for (const pid_t pid : openers_) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == 0) running.push_back(pid);
+void DesktopLinks::open(const std::string& page) {
+    std::string address = page;
+    if (isShippedPage(page)) {
+        address = shippedPageFileAddress(pagesFolder_, page);
+        if (address.empty()) {
+            engineLog().warn("cannot open " + quotedAddress(page) +
+                             ": the game's pages are not in " +
+                             quotedAddress(pagesFolder_.string()));
+            return;
+        }
     }
-    openers_ = std::move(running);
-}
-
-void DesktopLinks::open(const std::string& address) {
     const std::string program = "xdg-open";
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()),
                     nullptr};
@@ -28,10 +32,13 @@ void DesktopLinks::open(const std::string& address) {
         engineLog().warn("cannot start " + program + " to open " + quotedAddress(address));
         return;
     }
-    // The opener hands the address on and exits; it is reaped on a later open rather than
-    // waited for in the middle of a frame (any left when the game ends go to the system).
-    openers_.push_back(pid);
-    reapFinishedOpeners();
+    // The opener hands the address on and exits. A thread of its own waits for that, so the
+    // frame never does and no finished opener is left behind as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 }  // namespace rb

@@ -12,7 +12,7 @@
 namespace rb {
 namespace {
 
-constexpr std::array<HostKey, 14> kKeys = {{
+constexpr std::array<HostKey, 15> kKeys = {{
     {"Up", "Up", "ArrowUp"},
     {"Down", "Down", "ArrowDown"},
     {"Left", "Left", "ArrowLeft"},
@@ -23,6 +23,7 @@ constexpr std::array<HostKey, 14> kKeys = {{
     {"D", "D", "KeyD"},
     {"Space", "Space", "Space"},
     {"LeftShift", "Left Shift", "ShiftLeft"},
+    {"RightShift", "Right Shift", "ShiftRight"},
     {"Escape", "Escape", "Escape"},
     {"Enter", "Return", "Enter"},
     {"Enter", "Keypad Enter", "NumpadEnter"},

@@ -13,15 +13,15 @@
 #include "base/Log.h"
 #include "base/StateDigest.h"
 #include "input/HostInput.h"
-#include "level/GameFlags.h"
-#include "level/LevelCatalogue.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
-#include "replay/KeptRuns.h"
+#include "replay/GameRuns.h"
 #include "replay/ReplayStage.h"
 #include "replay/RunFile.h"
 #include "replay/StateHash.h"
 #include "riverbite/Game.h"
+#include "riverbite/GameFlags.h"
+#include "rules/LevelCatalogue.h"
 #include "scene/Fields.h"
 #include "scene/SceneLoader.h"
 #include "ui/Button.h"
@@ -54,22 +54,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const Json& required(const Json& command, const char* key) {
-    if (!command.contains(key)) throw CommandError(std::string("missing \"") + key + "\"");
-    return command[key];
-}
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
-std::string requiredText(const Json& command, const char* key) {
-    const Json& value = required(command, key);
-    if (!value.is_string()) throw CommandError(std::string("\"") + key + "\" must be a text");
-    return value.get<std::string>();
-}
-
-// The argument readers every command uses: each checks type and range before converting, so a
-// value that does not fit is an error answer, never a wrapped or infinite one.
+// The argument readers: each checks type and range before converting, so a value that does
+// not fit is an error answer, never a wrapped or infinite one.
 
 // An integer from `min` to `max`.
-long long integerArgument(const Json& value, const char* key, long long min, long long max) {
+long long integerArgument(const Json& value, const std::string& key, long long min, long long max) {
     // Non-negative integers arrive unsigned, and may be beyond what a long long holds.
     const bool fits = value.is_number_unsigned()
                           ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
@@ -77,38 +68,146 @@ long long integerArgument(const Json& value, const char* key, long long min, lon
                           : value.is_number_integer() && value.get<long long>() >= min &&
                                 value.get<long long>() <= max;
     if (!fits) {
-        throw CommandError(std::string("\"") + key + "\" must be an integer from " +
-                           std::to_string(min) + " to " + std::to_string(max));
+        throw CommandError(quoted(key) + " must be an integer from " + std::to_string(min) +
+                           " to " + std::to_string(max));
     }
     return value.get<long long>();
 }
 
-int intArgument(const Json& value, const char* key, long long min = INT32_MIN,
-                long long max = INT32_MAX) {
-    return static_cast<int>(integerArgument(value, key, min, max));
-}
-
 // A finite number from `min` to `max` (NaN fails both comparisons).
-double numberArgument(const Json& value, const char* key, double min, double max) {
+double numberArgument(const Json& value, const std::string& key, double min, double max) {
     if (!value.is_number() || !(value.get<double>() >= min && value.get<double>() <= max)) {
-        throw CommandError(std::string("\"") + key + "\" must be a number from " + numberText(min) +
-                           " to " + numberText(max));
+        throw CommandError(quoted(key) + " must be a number from " + numberText(min) + " to " +
+                           numberText(max));
     }
     return value.get<double>();
 }
 
-float frameSeconds(const Json& command) {
-    if (!command.contains("dt")) return kDefaultFrameSeconds;
-    return static_cast<float>(
-        numberArgument(command["dt"], "dt", kMinFrameSeconds, kMaxFrameSeconds));
+// [x, y] or [x, y, z] of numbers within kMaxFieldMagnitude.
+std::vector<float> pointArgument(const Json& value, const std::string& key, std::size_t size) {
+    const char* shape = size == 3 ? "[x, y, z]" : "[x, y]";
+    if (!value.is_array() || value.size() != size) {
+        throw CommandError(quoted(key) + " must be " + shape);
+    }
+    std::vector<float> point;
+    for (const Json& n : value) {
+        if (!n.is_number()) throw CommandError(quoted(key) + " must be " + shape);
+        try {
+            point.push_back(boundedFloat(n));
+        } catch (const FieldError& e) {
+            throw CommandError(quoted(key) + ": " + e.what());
+        }
+    }
+    return point;
 }
 
-float requiredNumber(const Json& command, const char* key) {
-    return static_cast<float>(
-        numberArgument(required(command, key), key, -kMaxFieldMagnitude, kMaxFieldMagnitude));
+// ---- What each command takes. The table below gives every command its arguments; a command
+// is carried out only once every argument it was given is one of them, of its kind and in its
+// range, and every required one is there. The command's own function then reads what it needs
+// (and finds the objects it names) before it changes anything, so a failed command changes
+// nothing.
+
+void checkArgument(const RunnerArgument& argument, const Json& value) {
+    const std::string name = argument.name;
+    switch (argument.kind) {
+        case ArgumentKind::Integer:
+            integerArgument(value, name, static_cast<long long>(argument.min),
+                            static_cast<long long>(argument.max));
+            return;
+        case ArgumentKind::Number:
+            numberArgument(value, name, argument.min, argument.max);
+            return;
+        case ArgumentKind::Text:
+            if (!value.is_string()) throw CommandError(quoted(name) + " must be a text");
+            return;
+        case ArgumentKind::TrueFalse:
+            if (!value.is_boolean()) throw CommandError(quoted(name) + " must be true or false");
+            return;
+        case ArgumentKind::Point:
+            pointArgument(value, name, 3);
+            return;
+        case ArgumentKind::Pair:
+            pointArgument(value, name, 2);
+            return;
+        case ArgumentKind::Edges: {
+            if (!value.is_object()) {
+                throw CommandError(quoted(name) + " must be an object of \"left\", \"top\", " +
+                                   "\"right\" and \"bottom\"");
+            }
+            for (const auto& [edge, distance] : value.items()) {
+                if (edge != "left" && edge != "top" && edge != "right" && edge != "bottom") {
+                    throw CommandError(quoted(name) + " has no edge " + quoted(edge) +
+                                       " (left, top, right, bottom)");
+                }
+                numberArgument(distance, name + "." + edge, argument.min, argument.max);
+            }
+            return;
+        }
+        case ArgumentKind::Value:
+            return;  // checked by the command against what it names
+    }
+}
+
+// A command's arguments, checked against its entry in the table.
+class Arguments {
+public:
+    Arguments(const Json& command, const RunnerCommand& spec) : command_(command) {
+        for (const auto& [name, value] : command.items()) {
+            if (name == "do" || find(spec, name) != nullptr) continue;
+            std::string takes;
+            for (const RunnerArgument& known : spec.arguments) {
+                takes += (takes.empty() ? "" : ", ") + quoted(known.name);
+            }
+            throw CommandError(
+                quoted(spec.name) + " takes no " + quoted(name) +
+                (takes.empty() ? " (it takes no arguments)" : " (it takes " + takes + ")"));
+        }
+        // In the table's order, so the first fault named is the first a reader meets.
+        for (const RunnerArgument& argument : spec.arguments) {
+            if (command.contains(argument.name)) {
+                checkArgument(argument, command[argument.name]);
+            } else if (argument.required) {
+                throw CommandError("missing " + quoted(argument.name));
+            }
+        }
+    }
+
+    bool has(const char* name) const { return command_.contains(name); }
+    const Json& value(const char* name) const {
+        if (!has(name)) throw CommandError("missing " + quoted(name));
+        return command_[name];
+    }
+    long long integer(const char* name) const { return value(name).get<long long>(); }
+    float number(const char* name) const { return static_cast<float>(value(name).get<double>()); }
+    std::string text(const char* name) const { return value(name).get<std::string>(); }
+    bool truth(const char* name) const { return value(name).get<bool>(); }
+    Vec3 point(const char* name) const {
+        const std::vector<float> p = pointArgument(value(name), name, 3);
+        return {p[0], p[1], p[2]};
+    }
+    Vec2 pair(const char* name) const {
+        const std::vector<float> p = pointArgument(value(name), name, 2);
+        return {p[0], p[1]};
+    }
+
+private:
+    static const RunnerArgument* find(const RunnerCommand& spec, const std::string& name) {
+        for (const RunnerArgument& argument : spec.arguments) {
+            if (name == argument.name) return &argument;
+        }
+        return nullptr;
+    }
+
+    const Json& command_;
+};
+
+float frameSeconds(const Arguments& a) {
+    return a.has("dt") ? a.number("dt") : kDefaultFrameSeconds;
 }
 
 Json vec2(const Vec2& v) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
+
+Json vec3(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 
 TouchPhase touchPhase(const std::string& name) {
     if (name == "down") return TouchPhase::Down;
@@ -116,21 +215,6 @@ TouchPhase touchPhase(const std::string& name) {
     if (name == "up") return TouchPhase::Up;
     throw CommandError("\"phase\" must be \"down\", \"move\" or \"up\"");
 }
-
-Vec3 vec3Argument(const Json& command, const char* key) {
-    const Json& v = required(command, key);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number()) {
-        throw CommandError(std::string("\"") + key + "\" must be [x, y, z]");
-    }
-    try {
-        return {boundedFloat(v[0]), boundedFloat(v[1]), boundedFloat(v[2])};
-    } catch (const FieldError& e) {
-        throw CommandError(std::string("\"") + key + "\": " + e.what());
-    }
-}
-
-Json vec3(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 
 Json flagValue(const GameFlag& flag) {
     return std::visit(
@@ -144,6 +228,7 @@ Json flagValue(const GameFlag& flag) {
         flag.value);
 }
 
+// Checks the value against the flag's type before it is written.
 void setFlagValue(const GameFlag& flag, const Json& value) {
     std::visit(
         [&](auto* target) {
@@ -152,7 +237,7 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
                 if (!value.is_boolean()) throw CommandError("this flag takes true or false");
                 *target = value.get<bool>();
             } else if constexpr (std::is_same_v<T, int>) {
-                *target = intArgument(value, "value");
+                *target = static_cast<int>(integerArgument(value, "value", INT32_MIN, INT32_MAX));
             } else {
                 *target = static_cast<T>(
                     numberArgument(value, "value", -kMaxFieldMagnitude, kMaxFieldMagnitude));
@@ -161,64 +246,69 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
         flag.value);
 }
 
-void runFrames(Game& game, int count, float dt) {
-    for (int i = 0; i < count; ++i) game.runFrame(dt);
+void runFrames(Game& game, long long count, float dt) {
+    for (long long i = 0; i < count; ++i) game.runFrame(dt);
 }
 
-GameObject& object(Game& game, const Json& command) {
-    const std::string name = requiredText(command, "object");
+GameObject& object(Game& game, const Arguments& a) {
+    const std::string name = a.text("object");
     GameObject* found = game.engine().scene().resolve(name);
-    if (found == nullptr) throw CommandError("no object named \"" + name + "\"");
+    if (found == nullptr) throw CommandError("no object named " + quoted(name));
     return *found;
 }
 
-Component& component(Game& game, const Json& command) {
-    GameObject& target = object(game, command);
-    const std::string typeName = requiredText(command, "component");
+Component& component(Game& game, const Arguments& a) {
+    GameObject& target = object(game, a);
+    const std::string typeName = a.text("component");
     Component* found = target.componentNamed(typeName);
     if (found == nullptr) {
-        throw CommandError("object \"" + target.name() + "\" has no " + typeName + " component");
+        throw CommandError("object " + quoted(target.name()) + " has no " + typeName +
+                           " component");
     }
     return *found;
 }
 
 // ---- The commands, each answering with its value; docs/scenario-runner.md describes them.
 
-Json load(Game& game, const Json& command) {
+Json load(Game& game, const Arguments& a) {
     Engine& engine = game.engine();
-    if (command.contains("scene")) {
-        engine.loadSceneNow(intArgument(command["scene"], "scene", 0, engine.sceneCount() - 1));
-    } else {
-        engine.loadSceneFileNow(requiredText(command, "file"));
+    if (a.has("scene") == a.has("file")) {
+        throw CommandError("\"load\" takes a \"scene\" or a \"file\", one of the two");
     }
-    runFrames(game, 1, frameSeconds(command));
+    const float dt = frameSeconds(a);
+    if (a.has("scene")) {
+        engine.loadSceneNow(static_cast<int>(
+            integerArgument(a.value("scene"), "scene", 0, engine.sceneCount() - 1)));
+    } else {
+        engine.loadSceneFileNow(a.text("file"));
+    }
+    runFrames(game, 1, dt);
     return engine.sceneIndex();
 }
 
-Json frames(Game& game, const Json& command) {
-    const int n = intArgument(required(command, "n"), "n", 0, kMaxFramesPerCommand);
-    runFrames(game, n, frameSeconds(command));
+Json frames(Game& game, const Arguments& a) {
+    runFrames(game, a.integer("n"), frameSeconds(a));
     return game.engine().frameCount();
 }
 
-Json seconds(Game& game, const Json& command) {
-    const double t = numberArgument(required(command, "t"), "t", 0.0, kMaxFrameSeconds * 1e6);
-    const float dt = frameSeconds(command);
+Json seconds(Game& game, const Arguments& a) {
+    const double t = a.value("t").get<double>();
+    const float dt = frameSeconds(a);
     const double count = std::ceil(t / dt - 1e-6);
     if (count > static_cast<double>(kMaxFramesPerCommand)) {
         throw CommandError("more than " + std::to_string(kMaxFramesPerCommand) +
                            " frames in one command");
     }
-    runFrames(game, count > 0.0 ? static_cast<int>(count) : 0, dt);
+    runFrames(game, count > 0.0 ? static_cast<long long>(count) : 0, dt);
     return game.engine().frameCount();
 }
 
-Json call(Game& game, const Json& command) {
-    Component& target = component(game, command);
-    const std::string method = requiredText(command, "method");
+Json call(Game& game, const Arguments& a) {
+    Component& target = component(game, a);
+    const std::string method = a.text("method");
     const Handler* handler = target.type().handler(method);
     if (handler == nullptr) {
-        throw CommandError(target.typeName() + " has no handler \"" + method + "\"");
+        throw CommandError(target.typeName() + " has no handler " + quoted(method));
     }
     try {
         handler->invoke(target);
@@ -230,43 +320,44 @@ Json call(Game& game, const Json& command) {
 }
 
 // The field a get or set names, on the component it names.
-std::pair<Component*, const Field*> namedField(Game& game, const Json& command) {
-    Component& target = component(game, command);
-    const std::string fieldName = requiredText(command, "field");
+std::pair<Component*, const Field*> namedField(Game& game, const Arguments& a) {
+    Component& target = component(game, a);
+    const std::string fieldName = a.text("field");
     const Field* field = target.type().field(fieldName);
     if (field == nullptr) {
-        throw CommandError(target.typeName() + " has no field \"" + fieldName + "\"");
+        throw CommandError(target.typeName() + " has no field " + quoted(fieldName));
     }
     return {&target, field};
 }
 
-Json get(Game& game, const Json& command) {
-    const auto [target, field] = namedField(game, command);
+Json get(Game& game, const Arguments& a) {
+    const auto [target, field] = namedField(game, a);
     return field->read(*target);
 }
 
-Json set(Game& game, const Json& command) {
-    const auto [target, field] = namedField(game, command);
+Json set(Game& game, const Arguments& a) {
+    const auto [target, field] = namedField(game, a);
     try {
-        field->write(*target, required(command, "value"), FieldContext{game.engine().scene()});
+        // A field takes its new value only once the whole of it has been read.
+        field->write(*target, a.value("value"), FieldContext{game.engine().scene()});
     } catch (const FieldError& e) {
         throw CommandError(field->name + ": " + e.what());
     }
     return field->read(*target);
 }
 
-const GameFlag& namedFlag(const Json& command) {
-    const std::string name = requiredText(command, "name");
+const GameFlag& namedFlag(const Arguments& a) {
+    const std::string name = a.text("name");
     const GameFlag* flag = findGameFlag(name);
-    if (flag == nullptr) throw CommandError("no game flag named \"" + name + "\"");
+    if (flag == nullptr) throw CommandError("no game flag named " + quoted(name));
     return *flag;
 }
 
-Json flag(Game&, const Json& command) { return flagValue(namedFlag(command)); }
+Json flag(Game&, const Arguments& a) { return flagValue(namedFlag(a)); }
 
-Json setflag(Game&, const Json& command) {
-    const GameFlag& flag = namedFlag(command);
-    setFlagValue(flag, required(command, "value"));
+Json setflag(Game&, const Arguments& a) {
+    const GameFlag& flag = namedFlag(a);
+    setFlagValue(flag, a.value("value"));
     return flagValue(flag);
 }
 
@@ -275,164 +366,182 @@ Json prefValue(Game& game, const std::string& key) {
     return game.settings().getInt(key, 0);
 }
 
-Json pref(Game& game, const Json& command) { return prefValue(game, requiredText(command, "key")); }
+Json pref(Game& game, const Arguments& a) { return prefValue(game, a.text("key")); }
 
-Json setpref(Game& game, const Json& command) {
-    const std::string key = requiredText(command, "key");
-    const Json& value = required(command, "value");
+Json setpref(Game& game, const Arguments& a) {
+    const std::string key = a.text("key");
+    const Json& value = a.value("value");
     if (!value.is_number_integer()) throw CommandError("settings hold integers");
-    game.settings().setInt(key, intArgument(value, "value"));
-    if (!game.settings().flush()) {
-        throw CommandError("set for this run but not saved: " + game.settings().saveError());
+    const int number = static_cast<int>(integerArgument(value, "value", INT32_MIN, INT32_MAX));
+    SettingsStore& settings = game.settings();
+    if (!settings.setInt(key, number)) {
+        throw CommandError("not set: the settings file would pass " +
+                           std::to_string(SettingsStore::kMaxFileBytes) + " bytes");
+    }
+    if (!settings.flush()) {
+        throw CommandError("set for this run but not saved: " +
+                           (settings.saveError().empty()
+                                ? std::string("another copy of the game is saving; saved at the "
+                                              "end of a later frame")
+                                : settings.saveError()));
     }
     return prefValue(game, key);
 }
 
-Json prefs(Game& game, const Json&) { return Json(game.settings().values()); }
+Json prefs(Game& game, const Arguments&) { return Json(game.settings().values()); }
 
-Json move(Game& game, const Json& command) {
-    GameObject& target = object(game, command);
-    target.setPosition(vec3Argument(command, "position"));
-    if (command.contains("rotation")) target.setEulerAngles(vec3Argument(command, "rotation"));
+Json move(Game& game, const Arguments& a) {
+    GameObject& target = object(game, a);
+    const Vec3 position = a.point("position");
+    const std::optional<Vec3> rotation =
+        a.has("rotation") ? std::optional<Vec3>(a.point("rotation")) : std::nullopt;
+    target.setPosition(position);
+    if (rotation) target.setEulerAngles(*rotation);
     return vec3(target.position());
 }
 
-Json active(Game& game, const Json& command) { return object(game, command).activeSelf(); }
+Json active(Game& game, const Arguments& a) { return object(game, a).activeSelf(); }
 
-Json alpha(Game& game, const Json& command) {
-    GameObject& target = object(game, command);
+Json alpha(Game& game, const Arguments& a) {
+    GameObject& target = object(game, a);
     const Panel* panel = target.getComponent<Panel>();
-    if (panel == nullptr) throw CommandError("object \"" + target.name() + "\" has no panel");
+    if (panel == nullptr) throw CommandError("object " + quoted(target.name()) + " has no panel");
     return panel->alpha;
 }
 
-Json text(Game& game, const Json& command) {
-    GameObject& target = object(game, command);
+Json text(Game& game, const Arguments& a) {
+    GameObject& target = object(game, a);
     const Label* label = target.getComponent<Label>();
-    if (label == nullptr) throw CommandError("object \"" + target.name() + "\" has no label");
+    if (label == nullptr) throw CommandError("object " + quoted(target.name()) + " has no label");
     return label->text;
 }
 
-Json position(Game& game, const Json& command) { return vec3(object(game, command).position()); }
+Json position(Game& game, const Arguments& a) { return vec3(object(game, a).position()); }
 
 // Input, as a window would deliver it: pixels of the current screen, origin top left. The next
 // frame's input phase handles it.
 // The optional parts of a "screen" command: "dpr" (device pixels per CSS pixel, 1 when left
 // out) and "insets" ({"left", "top", "right", "bottom"} in device pixels, none when left out).
-void setScreenShape(Input& input, const Json& command) {
-    float dpr = 1.0f;
-    // A phone's density is 1 to about 4; anything outside a generous range is a mistake.
-    if (command.contains("dpr"))
-        dpr = static_cast<float>(numberArgument(command["dpr"], "dpr", 0.1, 16.0));
+Json screen(Game& game, const Arguments& a) {
+    const int w = static_cast<int>(a.integer("w"));
+    const int h = static_cast<int>(a.integer("h"));
+    const float dpr = a.has("dpr") ? a.number("dpr") : 1.0f;
     SafeInsets insets;
-    if (command.contains("insets")) {
-        const Json& given = command["insets"];
-        if (!given.is_object()) throw CommandError("\"insets\" must be an object");
+    if (a.has("insets")) {
+        const Json& given = a.value("insets");
         const std::pair<const char*, float SafeInsets::*> edges[] = {
             {"left", &SafeInsets::left},
             {"top", &SafeInsets::top},
             {"right", &SafeInsets::right},
             {"bottom", &SafeInsets::bottom}};
         for (const auto& [name, edge] : edges) {
-            if (!given.contains(name)) continue;
-            const std::string key = std::string("insets.") + name;
-            insets.*edge = static_cast<float>(
-                numberArgument(given[name], key.c_str(), 0.0, double{kMaxScreenPixels}));
+            if (given.contains(name)) insets.*edge = given[name].get<float>();
         }
     }
-    input.setDensity(dpr);
-    input.setSafeInsets(insets);
-}
-
-Json screen(Game& game, const Json& command) {
-    const int w = intArgument(required(command, "w"), "w", 1, kMaxScreenPixels);
-    const int h = intArgument(required(command, "h"), "h", 1, kMaxScreenPixels);
     Input& input = game.engine().input();
     input.setScreenSize(w, h);
-    setScreenShape(input, command);
+    input.setDensity(dpr);
+    input.setSafeInsets(insets);
     return Json::array({input.screenWidth(), input.screenHeight()});
 }
 
 // The touch a tap or touch command describes: where, and which finger (0 unless given).
-TouchEvent touchAt(const Json& command) {
-    const Vec2 at(requiredNumber(command, "x"), requiredNumber(command, "y"));
-    int id = 0;
-    if (command.contains("id")) id = intArgument(command["id"], "id");
+TouchEvent touchAt(const Arguments& a) {
+    const Vec2 at(a.number("x"), a.number("y"));
+    const int id = a.has("id") ? static_cast<int>(a.integer("id")) : 0;
     return TouchEvent{id, TouchPhase::Down, at};
 }
 
-Json tap(Game& game, const Json& command) {
-    TouchEvent event = touchAt(command);
+Json tap(Game& game, const Arguments& a) {
+    TouchEvent event = touchAt(a);
     game.engine().input().pushTouch(event);
     event.phase = TouchPhase::Up;
     game.engine().input().pushTouch(event);
     return nullptr;
 }
 
-Json touch(Game& game, const Json& command) {
-    TouchEvent event = touchAt(command);
-    event.phase = touchPhase(requiredText(command, "phase"));
+Json touch(Game& game, const Arguments& a) {
+    TouchEvent event = touchAt(a);
+    event.phase = touchPhase(a.text("phase"));
     game.engine().input().pushTouch(event);
     return nullptr;
 }
 
-Json key(Game& game, const Json& command) {
-    const Json& held = required(command, "held");
-    if (!held.is_boolean()) throw CommandError("\"held\" must be true or false");
-    game.engine().input().setKey(requiredText(command, "key"), held.get<bool>());
+// The keys the game reads, and the gamepad's buttons as the keys they become ("Pad" + name).
+bool knownKey(const std::string& name) {
+    for (const HostKey& key : hostKeys()) {
+        if (name == key.game) return true;
+    }
+    for (const HostPadButton& button : hostPadButtons()) {
+        if (name == std::string("Pad") + button.game) return true;
+    }
+    return false;
+}
+
+Json key(Game& game, const Arguments& a) {
+    const std::string name = a.text("key");
+    if (!knownKey(name)) {
+        std::string names;
+        for (const HostKey& key : hostKeys()) {
+            if (names.find(std::string(key.game) + ",") == std::string::npos) {
+                names += std::string(key.game) + ", ";
+            }
+        }
+        throw CommandError("no key " + quoted(name) + " (" + names +
+                           "or Pad and a gamepad button)");
+    }
+    game.engine().input().setKey(name, a.truth("held"));
     return nullptr;
 }
 
 // A gamepad, through the same layer as the window's and the page's: buttons by name, the left
 // stick as [x, y] from -1 to 1, right and up positive, with the hosts' dead zone.
-Json pad(Game& game, const Json& command) {
-    if (!command.contains("button") && !command.contains("stick")) {
+Json pad(Game& game, const Arguments& a) {
+    if (!a.has("button") && !a.has("stick")) {
         throw CommandError("\"pad\" takes a \"button\" with \"held\", a \"stick\", or both");
     }
-    HostInput host(game.engine().input(), [] {});
-    if (command.contains("button")) {
-        const std::string name = requiredText(command, "button");
+    if (a.has("button") != a.has("held")) {
+        throw CommandError("\"pad\" takes a \"button\" and \"held\" together");
+    }
+    const HostPadButton* button = nullptr;
+    if (a.has("button")) {
+        const std::string name = a.text("button");
         const auto& buttons = hostPadButtons();
         const auto known = std::find_if(buttons.begin(), buttons.end(),
                                         [&name](const HostPadButton& b) { return name == b.game; });
         if (known == buttons.end()) {
-            throw CommandError("no gamepad button \"" + name +
-                               "\" (South, East, West, North, Back, Start, Up, Down, Left, Right)");
+            throw CommandError("no gamepad button " + quoted(name) +
+                               " (South, East, West, North, Back, Start, Up, Down, Left, Right)");
         }
-        const Json& held = required(command, "held");
-        if (!held.is_boolean()) throw CommandError("\"held\" must be true or false");
-        host.padButton(known->game, held.get<bool>());
+        button = &*known;
     }
-    if (command.contains("stick")) {
-        const Json& v = command["stick"];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            throw CommandError("\"stick\" must be [x, y]");
-        }
-        host.padStick(v[0].get<float>(), -v[1].get<float>());  // hosts report y down
-    }
+    const std::optional<Vec2> stick =
+        a.has("stick") ? std::optional<Vec2>(a.pair("stick")) : std::nullopt;
+    HostInput host(game.engine().input(), [] {});
+    if (button != nullptr) host.padButton(button->game, a.truth("held"));
+    if (stick) host.padStick(stick->x, -stick->y);  // hosts report y down
     return nullptr;
 }
 
 // The button the keys and a gamepad have put the focus on, while it shows; null otherwise.
-Json focus(Game& game, const Json&) {
+Json focus(Game& game, const Arguments&) {
     const Button* focused = game.engine().ui().focusedButton();
     if (focused == nullptr || !focused->focused()) return nullptr;
     return game.engine().scene().referenceName(focused->gameObject());
 }
 
 // The line test the game's cameras use: the first collider (or the ground) in the way.
-Json raycast(Game& game, const Json& command) {
+Json raycast(Game& game, const Arguments& a) {
     Engine& engine = game.engine();
     RaycastHit hit;
-    if (!engine.physics().raycast(engine.scene(), vec3Argument(command, "from"),
-                                  vec3Argument(command, "to"), hit)) {
+    if (!engine.physics().raycast(engine.scene(), a.point("from"), a.point("to"), hit)) {
         return nullptr;
     }
     return Json{{"object", engine.scene().referenceName(*hit.object)}, {"point", vec3(hit.point)}};
 }
 
-Json rect(Game& game, const Json& command) {
-    const GameObject& target = object(game, command);
+Json rect(Game& game, const Arguments& a) {
+    const GameObject& target = object(game, a);
     const UiScreen screen = uiScreen(game.engine().input());
     // A stick answers the square round its circle, and the circle's radius.
     if (const Joystick* stick = target.getComponent<Joystick>()) {
@@ -448,8 +557,8 @@ Json rect(Game& game, const Json& command) {
 }
 
 // What a finger going down at a point of the current screen would land on.
-Json hit(Game& game, const Json& command) {
-    const Vec2 at(requiredNumber(command, "x"), requiredNumber(command, "y"));
+Json hit(Game& game, const Arguments& a) {
+    const Vec2 at(a.number("x"), a.number("y"));
     const Scene& scene = game.engine().scene();
     const UiHit landed = hitAt(scene, at, uiScreen(game.engine().input()));
     const auto name = [&scene](const Component* c) -> Json {
@@ -458,16 +567,19 @@ Json hit(Game& game, const Json& command) {
     return Json{{"button", name(landed.button)}, {"joystick", name(landed.joystick)}};
 }
 
-Json find(Game& game, const Json& command) {
+Json find(Game& game, const Arguments& a) {
+    if (a.has("tag") == a.has("component")) {
+        throw CommandError("\"find\" takes a \"tag\" or a \"component\", one of the two");
+    }
     const Scene& scene = game.engine().scene();
     Json names = Json::array();
-    if (command.contains("tag")) {
-        const std::string tag = requiredText(command, "tag");
+    if (a.has("tag")) {
+        const std::string tag = a.text("tag");
         for (const GameObject* o : scene.objects()) {
             if (o->compareTag(tag)) names.push_back(scene.referenceName(*o));
         }
     } else {
-        const std::string typeName = requiredText(command, "component");
+        const std::string typeName = a.text("component");
         for (const GameObject* o : scene.objects()) {
             if (o->componentNamed(typeName) != nullptr) names.push_back(scene.referenceName(*o));
         }
@@ -475,8 +587,8 @@ Json find(Game& game, const Json& command) {
     return names;
 }
 
-Json inspect(Game& game, const Json& command) {
-    const GameObject& target = object(game, command);
+Json inspect(Game& game, const Arguments& a) {
+    const GameObject& target = object(game, a);
     const Scene& scene = target.scene();
     Json components = Json::array();
     for (const auto& component : target.components()) {
@@ -512,9 +624,9 @@ Json inspect(Game& game, const Json& command) {
 // a passenger still hidden in its boat is not), and how far it is from the crocodile. Something
 // behind the camera is answered with the point on the screen's edge on the side it lies, where
 // a player would turn to find it.
-Json project(Game& game, const Json& command) {
+Json project(Game& game, const Arguments& a) {
     Engine& engine = game.engine();
-    const GameObject& target = object(game, command);
+    const GameObject& target = object(game, a);
     const Camera* camera = mainCamera(engine.scene());
     if (camera == nullptr) throw CommandError("the scene has no main camera");
     const Vec2 screen(static_cast<float>(engine.input().screenWidth()),
@@ -539,13 +651,14 @@ Json project(Game& game, const Json& command) {
 }
 
 // What drawing the scene now would take, counted without a GPU.
-Json render(Game& game, const Json& command) {
+Json render(Game& game, const Arguments& a) {
     const Input& input = game.engine().input();
     int w = input.screenWidth();
     int h = input.screenHeight();
-    if (command.contains("w") || command.contains("h")) {
-        w = intArgument(required(command, "w"), "w", 1, kMaxScreenPixels);
-        h = intArgument(required(command, "h"), "h", 1, kMaxScreenPixels);
+    if (a.has("w") != a.has("h")) throw CommandError("\"render\" takes \"w\" and \"h\" together");
+    if (a.has("w")) {
+        w = static_cast<int>(a.integer("w"));
+        h = static_cast<int>(a.integer("h"));
     }
     const std::unique_ptr<Renderer> renderer = makeNullRenderer();
     renderer->drawFrame(game.engine().scene(), w, h);
@@ -556,15 +669,15 @@ Json render(Game& game, const Json& command) {
 }
 
 // Raises the notice a host raises for what only it can see (ui/Notice.h).
-Json notice(Game& game, const Json& command) {
-    game.engine().notice().raise(requiredText(command, "text"));
+Json notice(Game& game, const Arguments& a) {
+    game.engine().notice().raise(a.text("text"));
     return game.engine().notice().shown();
 }
 
-Json state(Game& game, const Json&) {
+Json state(Game& game, const Arguments&) {
     Engine& engine = game.engine();
     Json replay = nullptr;
-    if (const ReplayStage* stage = game.watched()) {
+    if (const ReplayStage* stage = game.runs().watched()) {
         replay = Json{{"frame", stage->player().framesPlayed()},
                       {"frames", stage->player().run().frameCount}};
     }
@@ -582,37 +695,32 @@ Json state(Game& game, const Json&) {
 }
 
 // The hash of the whole state (replay/StateHash.h): what a run is checked by.
-Json hash(Game& game, const Json&) { return digestText(stateHash(game.engine())); }
+Json hash(Game& game, const Arguments&) { return digestText(stateHash(game.engine())); }
 
 // ---- Runs (docs/scenario-runner.md, "Runs")
 
-// A switch of a command: false when left out, else true or false and nothing else.
-bool switchArgument(const Json& command, const char* key) {
-    if (!command.contains(key)) return false;
-    if (!command[key].is_boolean())
-        throw CommandError(std::string("\"") + key + "\" must be true or false");
-    return command[key].get<bool>();
-}
-
 // {"start":true} asks for the run of the next scene to load ("scene": N loads it now, as
 // "load" does); {"stop":true} answers that run.
-Json record(Game& game, const Json& command) {
-    RunRecorder& recorder = game.recorder();
-    const bool start = switchArgument(command, "start");
-    const bool stop = switchArgument(command, "stop");
+Json record(Game& game, const Arguments& a) {
+    RunRecorder& recorder = game.runs().recorder();
+    const bool start = a.has("start") && a.truth("start");
+    const bool stop = a.has("stop") && a.truth("stop");
     if (start == stop) throw CommandError("\"record\" takes \"start\": true or \"stop\": true");
     if (start) {
+        const float dt = frameSeconds(a);
         int scene = -1;
-        if (command.contains("scene")) {
-            scene = intArgument(command["scene"], "scene", 0, game.engine().sceneCount() - 1);
+        if (a.has("scene")) {
+            scene = static_cast<int>(
+                integerArgument(a.value("scene"), "scene", 0, game.engine().sceneCount() - 1));
         }
         recorder.askForNextRun();
         if (scene >= 0) {
             game.engine().loadSceneNow(scene);
-            runFrames(game, 1, frameSeconds(command));
+            runFrames(game, 1, dt);
         }
         return nullptr;
     }
+    if (a.has("scene")) throw CommandError("\"record\" with \"stop\" takes no \"scene\"");
     if (!recorder.asked()) throw CommandError("no recording was started");
     if (!recorder.askedRunBegun()) {
         recorder.dropAsk();
@@ -625,10 +733,12 @@ Json record(Game& game, const Json& command) {
 
 // The run a command names: "run" (a run as "record" answers it) or "file" (a run file or a
 // run's JSON). Everything is checked before anything is played.
-Run namedRun(const Json& command) {
+Run namedRun(const Arguments& a) {
+    if (a.has("run") == a.has("file"))
+        throw CommandError("\"replay\" takes a \"run\" or a \"file\", one of the two");
     try {
-        if (command.contains("file")) return readRun(requiredText(command, "file"));
-        return runFromJson(required(command, "run"));
+        if (a.has("file")) return readRun(a.text("file"));
+        return runFromJson(a.value("run"));
     } catch (const RunError& e) {
         throw CommandError(std::string("not a run this game can play: ") + e.what());
     }
@@ -636,12 +746,12 @@ Run namedRun(const Json& command) {
 
 // Plays a run back headless in a world of its own, checking its checkpoints, and answers how
 // it went; "hashes": [frames] adds the state hash after each of those frames. With "watch":
-// true the game shows it instead, as Watch replay does.
-Json replay(Game& game, const Json& command) {
-    Run run = namedRun(command);
+// true the game shows it instead, as Watch Replay does.
+Json replay(Game& game, const Arguments& a) {
+    Run run = namedRun(a);
     std::set<std::uint32_t> asked;
-    if (command.contains("hashes")) {
-        const Json& frames = command["hashes"];
+    if (a.has("hashes")) {
+        const Json& frames = a.value("hashes");
         if (!frames.is_array() || frames.size() > 1000)
             throw CommandError("\"hashes\" must be a list of at most 1000 frame numbers");
         for (const Json& frame : frames) {
@@ -649,11 +759,10 @@ Json replay(Game& game, const Json& command) {
                 integerArgument(frame, "hashes", 1, std::max<std::uint32_t>(run.frameCount, 1))));
         }
     }
-    const bool watch = switchArgument(command, "watch");
-    if (watch) {
+    if (a.has("watch") && a.truth("watch")) {
         std::string error;
         const std::uint32_t frames = run.frameCount;
-        if (!game.watch(std::move(run), error)) throw CommandError(error);
+        if (!game.runs().watch(std::move(run), error)) throw CommandError(error);
         return Json{{"frames", frames}};
     }
     std::unique_ptr<ReplayStage> stage;
@@ -682,78 +791,113 @@ Json replay(Game& game, const Json& command) {
 
 // The best run kept for a mode and level: its time, health left, frames and size on disk, and
 // with "run": true the run itself; null when there is none.
-Json bestrun(Game& game, const Json& command) {
-    const int mode = intArgument(required(command, "mode"), "mode", 0, kModeCount - 1);
-    const int scene = intArgument(required(command, "scene"), "scene", kFirstLevel, kLastLevel);
-    const Run* best = game.keptRuns().find(progressSlot(mode, scene));
+Json bestrun(Game& game, const Arguments& a) {
+    const int slot =
+        progressSlot(static_cast<int>(a.integer("mode")), static_cast<int>(a.integer("scene")));
+    const Run* best = game.runs().kept().find(slot);
     if (best == nullptr) return nullptr;
     Json answer{{"levelMs", best->result.levelMs},
                 {"healthLeft", best->result.healthLeft},
                 {"frames", best->frameCount},
                 {"bytes", runFileBytes(*best).size()}};
-    if (switchArgument(command, "run")) answer["run"] = runToJson(*best);
+    if (a.has("run") && a.truth("run")) answer["run"] = runToJson(*best);
     return answer;
 }
 
-// Every command by the name in its "do" field, one a line (kept so by hand): a new command is
-// its line in kCommands and its function above.
+// Every command by the name in its "do" field, with what it takes, one a line (kept so by
+// hand): a new command is its line in kCommands and its function above.
+using CommandFunction = Json (*)(Game& game, const Arguments& arguments);
+
 struct Command {
-    const char* name;
-    Json (*run)(Game& game, const Json& command);
+    RunnerCommand spec;
+    CommandFunction run;
 };
 
-// clang-format off
-constexpr Command kCommands[] = {
-    {"load", load},
-    {"frames", frames},
-    {"seconds", seconds},
-    {"call", call},
-    {"get", get},
-    {"set", set},
-    {"flag", flag},
-    {"setflag", setflag},
-    {"pref", pref},
-    {"setpref", setpref},
-    {"prefs", prefs},
-    {"move", move},
-    {"active", active},
-    {"alpha", alpha},
-    {"text", text},
-    {"position", position},
-    {"screen", screen},
-    {"tap", tap},
-    {"touch", touch},
-    {"key", key},
-    {"pad", pad},
-    {"focus", focus},
-    {"raycast", raycast},
-    {"rect", rect},
-    {"hit", hit},
-    {"find", find},
-    {"inspect", inspect},
-    {"project", project},
-    {"render", render},
-    {"state", state},
-    {"notice", notice},
-    {"hash", hash},
-    {"record", record},
-    {"replay", replay},
-    {"bestrun", bestrun},
-};
-// clang-format on
+// Arguments many commands share.
+constexpr RunnerArgument kObject{"object", ArgumentKind::Text, true};
+constexpr RunnerArgument kComponent{"component", ArgumentKind::Text, true};
+constexpr RunnerArgument kDt{"dt", ArgumentKind::Number, false, kMinFrameSeconds, kMaxFrameSeconds};
+constexpr RunnerArgument kScreenX{"x", ArgumentKind::Number, true, -kMaxFieldMagnitude,
+                                  kMaxFieldMagnitude};
+constexpr RunnerArgument kScreenY{"y", ArgumentKind::Number, true, -kMaxFieldMagnitude,
+                                  kMaxFieldMagnitude};
+constexpr RunnerArgument kScreenW{"w", ArgumentKind::Integer, true, 1, kMaxScreenPixels};
+constexpr RunnerArgument kScreenH{"h", ArgumentKind::Integer, true, 1, kMaxScreenPixels};
+constexpr RunnerArgument kFinger{"id", ArgumentKind::Integer, false, INT32_MIN, INT32_MAX};
+
+RunnerArgument optional(RunnerArgument argument) {
+    argument.required = false;
+    return argument;
+}
+
+const std::vector<Command>& commands() {
+    using K = ArgumentKind;
+    // clang-format off
+    static const std::vector<Command> kCommands = {
+        // The scene's range is the scene list's, which load checks.
+        {{"load", {{"scene", K::Value}, {"file", K::Text}, kDt}}, load},
+        {{"frames", {{"n", K::Integer, true, 0, kMaxFramesPerCommand}, kDt}}, frames},
+        {{"seconds", {{"t", K::Number, true, 0.0, kMaxFrameSeconds * 1e6}, kDt}}, seconds},
+        {{"call", {kObject, kComponent, {"method", K::Text, true}}}, call},
+        {{"get", {kObject, kComponent, {"field", K::Text, true}}}, get},
+        {{"set", {kObject, kComponent, {"field", K::Text, true}, {"value", K::Value, true}}}, set},
+        {{"flag", {{"name", K::Text, true}}}, flag},
+        {{"setflag", {{"name", K::Text, true}, {"value", K::Value, true}}}, setflag},
+        {{"pref", {{"key", K::Text, true}}}, pref},
+        {{"setpref", {{"key", K::Text, true}, {"value", K::Value, true}}}, setpref},
+        {{"prefs", {}}, prefs},
+        {{"move", {kObject, {"position", K::Point, true}, {"rotation", K::Point}}}, move},
+        {{"active", {kObject}}, active},
+        {{"alpha", {kObject}}, alpha},
+        {{"text", {kObject}}, text},
+        {{"position", {kObject}}, position},
+        {{"screen", {kScreenW, kScreenH, {"dpr", K::Number, false, 0.1, 16.0},
+                     {"insets", K::Edges, false, 0.0, kMaxScreenPixels}}}, screen},
+        {{"tap", {kScreenX, kScreenY, kFinger}}, tap},
+        {{"touch", {kScreenX, kScreenY, kFinger, {"phase", K::Text, true}}}, touch},
+        {{"key", {{"key", K::Text, true}, {"held", K::TrueFalse, true}}}, key},
+        {{"pad", {{"button", K::Text}, {"held", K::TrueFalse}, {"stick", K::Pair}}}, pad},
+        {{"focus", {}}, focus},
+        {{"raycast", {{"from", K::Point, true}, {"to", K::Point, true}}}, raycast},
+        {{"rect", {kObject}}, rect},
+        {{"hit", {kScreenX, kScreenY}}, hit},
+        {{"find", {{"component", K::Text}, {"tag", K::Text}}}, find},
+        {{"inspect", {kObject}}, inspect},
+        {{"project", {kObject}}, project},
+        {{"render", {optional(kScreenW), optional(kScreenH)}}, render},
+        {{"state", {}}, state},
+        {{"notice", {{"text", K::Text, true}}}, notice},
+        {{"hash", {}}, hash},
+        {{"record", {{"start", K::TrueFalse}, {"stop", K::TrueFalse}, {"scene", K::Value}, kDt}}, record},
+        {{"replay", {{"run", K::Value}, {"file", K::Text}, {"hashes", K::Value},
+                     {"watch", K::TrueFalse}}}, replay},
+        {{"bestrun", {{"mode", K::Integer, true, 0, kModeCount - 1},
+                      {"scene", K::Integer, true, kFirstLevel, kLastLevel},
+                      {"run", K::TrueFalse}}}, bestrun},
+    };
+    // clang-format on
+    return kCommands;
+}
 
 Json dispatch(Game& game, const Json& command) {
-    const std::string verb = requiredText(command, "do");
-    for (const Command& known : kCommands) {
-        if (verb == known.name) return known.run(game, command);
+    if (!command.contains("do")) throw CommandError("missing \"do\"");
+    if (!command["do"].is_string()) throw CommandError("\"do\" must be a text");
+    const std::string verb = command["do"].get<std::string>();
+    for (const Command& known : commands()) {
+        if (verb == known.spec.name) return known.run(game, Arguments(command, known.spec));
     }
-    throw CommandError("unknown command \"" + verb + "\"");
+    throw CommandError("unknown command " + quoted(verb));
 }
 
 }  // namespace
 
-// The runner plays the desktop program's game, which can close itself: its menu has Quit.
-Runner::Runner(Game& game) : game_(game) { game_.engine().input().setHostCanQuit(true); }
+std::vector<RunnerCommand> runnerCommands() {
+    std::vector<RunnerCommand> specs;
+    for (const Command& command : commands()) specs.push_back(command.spec);
+    return specs;
+}
+
+Runner::Runner(Game& game) : game_(game) {}
 
 Json Runner::execute(const Json& command) {
     try {
@@ -786,11 +930,23 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong) {
 
 Json failure(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
 
-// The answer to one line of input: whatever the line holds, an answer.
-Json answerLine(Runner& runner, const std::string& line, bool tooLong) {
-    if (tooLong) {
+// Replacing what is not UTF-8 keeps every answer a line of valid JSON.
+std::string answerText(const Json& answer) {
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::optional<Json> Runner::answer(std::string_view line, bool tooLong) {
+    if (!tooLong && line.find_first_not_of(" \t\r") == std::string_view::npos) return std::nullopt;
+    if (tooLong || line.size() > kMaxLineBytes) {
         return failure("not a JSON command: longer than " + std::to_string(kMaxLineBytes >> 20) +
                        " MB");
+    }
+    // The JSON reader would take a NUL byte for the end of the line and carry out what comes
+    // before it.
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+        return failure("not a JSON command: column " + std::to_string(nul + 1) + ": a NUL byte");
     }
     if (const auto at = nestingTooDeepAt(line)) {
         return failure("not a JSON command: column " + std::to_string(*at) +
@@ -806,21 +962,23 @@ Json answerLine(Runner& runner, const std::string& line, bool tooLong) {
     } catch (const Json::exception&) {
         return failure("not a JSON command: a number out of range");
     }
-    return runner.execute(command);
+    return execute(command);
 }
 
-}  // namespace
+std::string Runner::respond(std::string_view line) {
+    const std::optional<Json> given = answer(line);
+    return given ? answerText(*given) : std::string();
+}
 
 int Runner::run(std::istream& in, std::ostream& out) {
     int status = 0;
     std::string line;
     bool tooLong = false;
     while (readLine(in, line, tooLong)) {
-        if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        const Json answer = answerLine(*this, line, tooLong);
-        if (!answer["ok"].get<bool>()) status = 1;
-        // Replacing what is not UTF-8 keeps every answer a line of valid JSON.
-        out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+        const std::optional<Json> given = answer(line, tooLong);
+        if (!given) continue;
+        if (!(*given)["ok"].get<bool>()) status = 1;
+        out << answerText(*given) << '\n' << std::flush;
     }
     return status;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "CommandLine.h"
 #include "base/Log.h"
 #include "desktop/DesktopLinks.h"
 #include "render/Renderer.h"
@@ -19,6 +20,8 @@
 
 namespace rb {
 namespace {
+
+constexpr int kMaxShotPixels = 8192;
 
 struct ShotOptions {
     int scene = 0;
@@ -41,38 +44,49 @@ void usage() {
                  "[--size WxH] [--timing]\n";
 }
 
+// Reads the options; false, after naming what is wrong, when they cannot be taken.
 bool parse(int argc, char** argv, ShotOptions& options) {
+    const auto refuse = [](const std::string& what) {
+        commandLineError("shot: " + what);
+        return false;
+    };
+    const auto whole = [&refuse](const std::string& flag, const std::string& value, int min,
+                                 int max, int& into) {
+        const auto n = wholeNumberArgument(value);
+        if (!n || *n < min || *n > max) {
+            return refuse(flag + " takes a whole number from " + std::to_string(min) + " to " +
+                          std::to_string(max) + ", not \"" + value + "\"");
+        }
+        into = static_cast<int>(*n);
+        return true;
+    };
     for (int i = 0; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--timing") {
             options.timing = true;
             continue;
         }
-        if (i + 1 >= argc) return false;
+        if (flag != "--scene" && flag != "--frames" && flag != "--script" && flag != "--out" &&
+            flag != "--size") {
+            return refuse("unknown option \"" + flag + "\"");
+        }
+        if (i + 1 >= argc) return refuse(flag + " needs a value");
         const std::string value = argv[++i];
-        try {
-            if (flag == "--scene") {
-                options.scene = std::stoi(value);
-            } else if (flag == "--frames") {
-                options.frames = std::stoi(value);
-            } else if (flag == "--script") {
-                options.script = value;
-            } else if (flag == "--out") {
-                options.out = value;
-            } else if (flag == "--size") {
-                const std::size_t x = value.find('x');
-                if (x == std::string::npos) return false;
-                options.width = std::stoi(value.substr(0, x));
-                options.height = std::stoi(value.substr(x + 1));
-            } else {
+        if (flag == "--scene" && !whole(flag, value, 0, 1000000, options.scene)) return false;
+        if (flag == "--frames" && !whole(flag, value, 0, 1000000, options.frames)) return false;
+        if (flag == "--script") options.script = value;
+        if (flag == "--out") options.out = value;
+        if (flag == "--size") {
+            const std::size_t x = value.find('x');
+            if (x == std::string::npos) return refuse("--size takes WxH, not \"" + value + "\"");
+            if (!whole(flag, value.substr(0, x), 1, kMaxShotPixels, options.width) ||
+                !whole(flag, value.substr(x + 1), 1, kMaxShotPixels, options.height)) {
                 return false;
             }
-        } catch (const std::exception&) {
-            return false;
         }
     }
-    return !options.out.empty() && options.frames >= 0 && options.width > 0 && options.height > 0 &&
-           options.width <= 8192 && options.height <= 8192;
+    if (options.out.empty()) return refuse("--out FILE.png is needed");
+    return true;
 }
 
 int shoot(const ShotOptions& options, Clock::time_point started) {
@@ -114,25 +128,16 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
                   << rendererMs - contextMs << ", game and scene " << gameMs - rendererMs
                   << ", frame " << firstFrameMs - gameMs << ")\n";
     }
+    // The script's lines are read and answered as `riverbite sim` answers them.
+    int scriptStatus = 0;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
+        std::ifstream in(options.script, std::ios::binary);
         if (!in) {
             std::cerr << "riverbite: cannot read " << options.script << "\n";
             return 2;
         }
         Runner runner(game);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            nlohmann::json command;
-            try {
-                command = nlohmann::json::parse(line);
-            } catch (const nlohmann::json::exception& e) {
-                std::cerr << "riverbite: bad script line: " << e.what() << "\n";
-                return 2;
-            }
-            std::cout << runner.execute(command).dump() << "\n";
-        }
+        scriptStatus = runner.run(in, std::cout);
     }
     for (int i = 0; i < options.frames; ++i) frame();
     renderer->drawFrame(game.shownScene(), options.width, options.height);
@@ -151,7 +156,7 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
               << options.height << ", scene " << engine.sceneIndex() << "): " << s.drawCalls
               << " draw calls (" << s.worldDrawCalls << " world, " << s.uiDrawCalls
               << " interface), " << s.triangles << " triangles\n";
-    return 0;
+    return scriptStatus;
 }
 
 }  // namespace

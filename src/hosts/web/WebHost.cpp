@@ -29,6 +29,7 @@
 #include "input/HostRules.h"
 #include "render/Frame.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
 #include "ui/Notice.h"
@@ -62,41 +63,15 @@ EM_JS(void, markStartUp, (const char* step), {
     if (Module.riverbiteTimes) Module.riverbiteTimes[UTF8ToString(step)] = performance.now();
 });
 
-// Writes the saved-data folder back to the browser's storage. Writes never overlap: a change
-// made while one is on its way is written once that one is done. A write that fails (storage
-// refused, quota full) tells the game, which says so once on screen, and is tried again every
-// few seconds until one goes through. When the folder could not be read at start-up nothing is
-// written at all: what the browser may still hold must not be replaced by a fresh game's
-// defaults.
+// Writes the settings back to the browser's storage, merged with what another tab may have
+// stored meanwhile (web/savedData.js says how).
 EM_JS(void, persistSettings, (), {
-    var store = Module.riverbiteStore;
-    if (!store.readable) return;
-    if (store.busy) {
-        store.again = true;
-        return;
-    }
-    store.busy = true;
-    FS.syncfs(false, function(error) {
-        store.busy = false;
-        if (error) {
-            console.warn('riverbite: the settings could not be saved in this browser', error);
-            store.failing = true;
-            _riverbite_storage_failed();
-            if (!store.retry) {
-                store.retry = setTimeout(function() {
-                    store.retry = 0;
-                    _riverbite_persist_again();
-                }, 3000);
-            }
-        } else {
-            store.failing = false;
-            store.done++;
-        }
-        if (store.again) {
-            store.again = false;
-            _riverbite_persist_again();
-        }
-    });
+    Module.riverbiteStore.persist();
+});
+
+// Stores a file the game wrote in the saved-data folder besides the settings (a best run).
+EM_JS(void, persistFile, (const char* path), {
+    Module.riverbiteStore.persistFile(UTF8ToString(path));
 });
 
 // Once the player has said yes to the game keeping their data, ask the browser not to evict
@@ -221,7 +196,6 @@ struct WebGame {
     int widthPx = 1;
     int heightPx = 1;
     std::map<std::string, int> savedSettings;
-    std::uint64_t savedRuns = 0;  // best runs written when the folder was last synced
     FrameClock clock;
     bool askedToKeepStorage = false;
     int lostContexts = 0;  // times the graphics were lost and made again
@@ -287,7 +261,9 @@ void fitCanvas() {
         SafeInsets{px(insetsCss[0]), px(insetsCss[1]), px(insetsCss[2]), px(insetsCss[3])});
 }
 
-constexpr const char* kUnsavedNotice = "progress can't be saved in this browser";
+// The notice when the settings cannot be kept, in the browser's words (the engine's own speak
+// of "this computer"). A name of its own: rb::kUnsavedNotice is the engine's.
+constexpr const char* kBrowserUnsavedNotice = "progress can't be saved in this browser";
 
 // The page has one touch screen: its touches are told apart by their identifiers alone.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
@@ -481,12 +457,14 @@ void frame() {
     } catch (const std::exception& e) {
         engineLog().warn(std::string("a frame failed: ") + e.what());
     }
-    // The settings store has written its file at the end of the frame if anything changed;
-    // the browser keeps it only once the folder is synced to its storage.
-    if (w.game.settings().values() != w.savedSettings ||
-        w.game.keptRuns().writes() != w.savedRuns) {
+    // The settings store has written its file at the end of the frame if anything changed, and
+    // a won level may have written a best run; the browser keeps them only once they are in its
+    // storage.
+    for (const std::filesystem::path& file : w.game.runs().kept().takeWritten()) {
+        persistFile(file.c_str());
+    }
+    if (w.game.settings().values() != w.savedSettings) {
         w.savedSettings = w.game.settings().values();
-        w.savedRuns = w.game.keptRuns().writes();
         persistSettings();
         if (!w.askedToKeepStorage && w.game.settings().getInt("GDPR", 0) == 1) {
             w.askedToKeepStorage = true;
@@ -566,7 +544,7 @@ void startMenu(void*) {
         return;
     }
     web->savedSettings = web->game.settings().values();
-    if (!storageWasReadable) web->game.engine().notice().raise(kUnsavedNotice);
+    if (!storageWasReadable) web->game.engine().notice().raise(kBrowserUnsavedNotice);
     emscripten_async_call(startFrames, nullptr, 0);
 }
 
@@ -605,6 +583,10 @@ void makeGame(Graphics graphics) {
         startFailed(std::string("The game could not start: ") + e.what());
         return;
     }
+    // The settings file is the page's copy in memory; a save counts once the browser's
+    // storage has it.
+    web->game.settings().waitForHost();
+    web->game.engine().setUnsavedNotice(kBrowserUnsavedNotice);
     web->context = graphics.context;
     web->renderer = std::move(graphics.renderer);
     fitCanvas();
@@ -626,10 +608,26 @@ extern "C" {
 // Called once the saved-data folder has been read from the browser's storage, or could not be.
 EMSCRIPTEN_KEEPALIVE void riverbite_storage_ready(int readable) { rb::start(readable != 0); }
 
-EMSCRIPTEN_KEEPALIVE void riverbite_persist_again() { persistSettings(); }
+// Inside the browser's storage transaction (web/savedData.js): the settings file holds what the
+// storage holds now; the store writes its pending changes onto it. 1 if that went through.
+EMSCRIPTEN_KEEPALIVE int riverbite_settings_merge() {
+    return rb::web && rb::web->game.settings().flush() ? 1 : 0;
+}
+
+// The storage has the file the latest merge wrote.
+EMSCRIPTEN_KEEPALIVE void riverbite_settings_stored() {
+    if (rb::web) rb::web->game.settings().savedByHost();
+}
 
 EMSCRIPTEN_KEEPALIVE void riverbite_storage_failed() {
-    if (rb::web) rb::web->game.engine().notice().raise(rb::kUnsavedNotice);
+    if (rb::web) rb::web->game.engine().notice().raise(rb::kBrowserUnsavedNotice);
+}
+
+// Said once a run: the storage was cleared while the game ran and has been opened again.
+EMSCRIPTEN_KEEPALIVE void riverbite_storage_reopened() {
+    rb::engineLog().warn(
+        "the browser's storage was cleared while the game ran; it was opened again and "
+        "every setting is saved into it anew");
 }
 
 EMSCRIPTEN_KEEPALIVE void riverbite_leave() {
@@ -642,16 +640,14 @@ EMSCRIPTEN_KEEPALIVE void riverbite_come_back() {
     if (rb::web) suspendSound(0);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* riverbite_command(const char* json) {
+// One line of the scenario runner, `length` bytes of UTF-8 (a NUL byte among them is the line's
+// fault, not its end), answered as `riverbite sim` answers it.
+EMSCRIPTEN_KEEPALIVE const char* riverbite_command(const char* line, int length) {
     if (!rb::web || !rb::web->game.engine().hasLoadedScene())
         return R"({"ok":false,"error":"the game has not started"})";
-    nlohmann::json answer;
-    try {
-        answer = rb::web->runner.execute(nlohmann::json::parse(json));
-    } catch (const std::exception& e) {
-        answer = {{"ok", false}, {"error", e.what()}};
-    }
-    rb::web->answer = answer.dump();
+    rb::web->answer = rb::web->runner.respond(
+        std::string_view(line, static_cast<std::size_t>(std::max(length, 0))));
+    if (rb::web->answer.empty()) return R"({"ok":false,"error":"a blank line is no command"})";
     return rb::web->answer.c_str();
 }
 

@@ -5,14 +5,18 @@
 // storage after every frame that changed them.
 //
 // The page (web/index.html) and tests reach the running game through three exported calls:
-//   riverbite_command(json)  one scenario-runner command (src/hosts/runner/Runner.h), its answer as
-//   JSON riverbite_frames()       frames run so far (0 until the game has started)
-//   riverbite_persisted()    times the settings have been written back to the browser
-// index.html wraps them as Module.riverbite(command), Module.riverbiteState() and so on.
+//   riverbite_command(line, length)  one line of the scenario runner (src/hosts/runner/Runner.h),
+//                                    `length` bytes of UTF-8; its answer as JSON
+//   riverbite_frames()               frames run so far (0 until the game has started)
+//   riverbite_persisted()            times the settings have been written back to the browser
+// index.html wraps them as Module.riverbite(command), Module.riverbiteLine(text),
+// Module.riverbiteState() and so on. web/savedData.js, which writes the settings back, calls
+// riverbite_settings_merge, riverbite_settings_stored, riverbite_storage_failed and
+// riverbite_storage_reopened.
 #pragma once
 
 extern "C" {
-const char* riverbite_command(const char* json);
+const char* riverbite_command(const char* line, int length);
 double riverbite_frames();
 int riverbite_persisted();
 }

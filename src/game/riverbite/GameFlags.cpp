@@ -1,4 +1,4 @@
-#include "level/GameFlags.h"
+#include "riverbite/GameFlags.h"
 
 #include "crocodile/CrocoDetect.h"
 #include "frontend/MainMenu.h"

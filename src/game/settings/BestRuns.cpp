@@ -1,4 +1,4 @@
-#include "level/BestRuns.h"
+#include "settings/BestRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -6,15 +6,12 @@
 #include <cstdio>
 
 #include "base/StepFailure.h"
-#include "frontend/MainMenu.h"
-#include "hub/Engine.h"
-#include "level/LevelCatalogue.h"
 #include "services/SettingsStore.h"
 
 namespace rb {
 namespace {
 
-constexpr int kSlots = kModeCount * kLastLevel;
+constexpr int kSlots = kProgressSlots;
 
 std::array<std::string, kSlots> keysNamed(const char* prefix) {
     std::array<std::string, kSlots> keys;
@@ -74,23 +71,15 @@ WinRecord recordWin(SettingsStore& settings, int slot, int timeMs, int healthPer
     return record;
 }
 
-std::optional<WinRecord> recordLevelWin(Engine& engine, float seconds, float health) {
-    const int scene = engine.sceneIndex();
-    const int mode = MainMenu::selectcrocodiletexture;
-    if (scene < kFirstLevel || scene > kLastLevel || mode < 0 || mode >= kModeCount) return {};
-    return recordWin(engine.settings(), progressSlot(mode, scene), winTimeMs(seconds),
-                     healthPercent(health));
-}
-
-int winTimeMs(float seconds) {
-    return std::max(static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f)), 1);
-}
-
 std::string minutesAndSeconds(float seconds) {
     const int whole = static_cast<int>(std::lround(std::max(seconds, 0.0f)));
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
     return text;
+}
+
+int winTimeMs(float seconds) {
+    return std::max(static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f)), 1);
 }
 
 int healthPercent(float health) {

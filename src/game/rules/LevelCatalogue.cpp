@@ -1,4 +1,4 @@
-#include "level/LevelCatalogue.h"
+#include "rules/LevelCatalogue.h"
 
 #include <algorithm>
 #include <array>

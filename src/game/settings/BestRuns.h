@@ -7,13 +7,15 @@
 // left at a win, in percent of a full bar (1 to 100). Absent until the first win.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace rb {
 
-class Engine;
 class SettingsStore;
+
+// The progress slots the records are kept under: 12 x mode + scene, 1 to 60, as the progress
+// keys (level/LevelCatalogue.h).
+inline constexpr int kProgressSlots = 60;
 
 struct BestRun {
     int timeMs = 0;         // 0: never won
@@ -43,10 +45,6 @@ BestRun bestRun(const SettingsStore& settings, int slot);
 
 // Keeps a win of `slot` in the records, each one only where it is better; what it bettered.
 WinRecord recordWin(SettingsStore& settings, int slot, int timeMs, int healthPercent);
-
-// The win of the level being played, in the mode chosen in the menu: nothing outside a level
-// scene or with no mode, as the progress key is written only then.
-std::optional<WinRecord> recordLevelWin(Engine& engine, float seconds, float health);
 
 // "★★☆ 0:42": the stars and the time as m:ss; empty for a level never won.
 std::string bestRunText(const BestRun& best);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "e2e/Player.h"
-#include "level/BestRuns.h"
 #include "services/SettingsStore.h"
+#include "settings/BestRuns.h"
 #include "support/HuntFixture.h"
 
 namespace rb {
