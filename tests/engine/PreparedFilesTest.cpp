@@ -14,6 +14,8 @@
 namespace rb {
 namespace {
 
+using namespace std::string_literals;
+
 Image checkerboard() {
     return paintImage(8, 4, [](float, float, int x, int y) {
         return (x + y) % 2 == 0 ? Vec4(1, 0, 0, 1) : Vec4(0, 0, 1, 0.5f);
@@ -43,10 +45,10 @@ TEST(PreparedFiles, AnImageReadsBackExactlyAndAnythingElseIsRefused) {
     } refused[] = {
         {"cut short", file.substr(0, file.size() - 1)},
         {"a byte too many", file + "x"},
-        {"another kind", "riverbite image 2 8 4\n" + file.substr(file.find('\n') + 1)},
-        {"no size", "riverbite image 1\n"},
-        {"an absurd size", "riverbite image 1 100000 100000\n"},
-        {"a negative size", "riverbite image 1 -8 4\n"},
+        {"another kind", "riverbite image 1 8 4\0"s + file.substr(file.find('\0') + 1)},
+        {"no size", "riverbite image 2\0"s},
+        {"an absurd size", "riverbite image 2 100000 100000\0"s},
+        {"a negative size", "riverbite image 2 -8 4\0"s},
         {"empty", ""},
     };
     for (const auto& c : refused) EXPECT_FALSE(imageFromFile(c.bytes).has_value()) << c.what;
@@ -56,7 +58,7 @@ TEST(PreparedFiles, TheLibraryReadsAPreparedTextureOnlyWhenTheHostUsesThem) {
     const std::filesystem::path folder = test::makeTempDirectory("riverbite-prepared");
     const Image prepared = checkerboard();
     write(preparedTexturePath(folder, "white"), imageFile(prepared));
-    write(preparedTexturePath(folder, "shadow_blob"), "riverbite image 1 8 4\ncut");
+    write(preparedTexturePath(folder, "shadow_blob"), "riverbite image 2 8 4\0cut"s);
     const Image painted = paintTexture("white");
 
     usePrepared(folder);

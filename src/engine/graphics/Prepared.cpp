@@ -7,7 +7,9 @@
 namespace rb {
 namespace {
 
-constexpr const char* kImageKind = "riverbite image 1";
+// The header is a line of text ended by a NUL byte: the file is plainly binary to any tool that
+// looks (a packaging check reads a text header over raw pixels as text in a foreign encoding).
+constexpr const char* kImageKind = "riverbite image 2";
 
 std::mutex& folderLock() {
     static std::mutex lock;
@@ -61,14 +63,15 @@ std::filesystem::path preparedAtlasPath(const std::filesystem::path& folder,
 
 std::string imageFile(const Image& image) {
     char header[64];
-    std::snprintf(header, sizeof(header), "%s %d %d\n", kImageKind, image.width, image.height);
+    std::snprintf(header, sizeof(header), "%s %d %d", kImageKind, image.width, image.height);
     std::string bytes(header);
+    bytes.push_back('\0');
     bytes.append(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());
     return bytes;
 }
 
 std::optional<Image> imageFromFile(const std::string& bytes) {
-    const std::size_t end = bytes.find('\n');
+    const std::size_t end = bytes.find('\0');
     if (end == std::string::npos || end > 63) return std::nullopt;
     char kind[64] = {0};
     int width = 0;

@@ -37,8 +37,8 @@ constexpr int kLargestPreparedSide = 4096;
 constexpr std::size_t kMaxPreparedImageBytes =
     64 + std::size_t{4} * kLargestPreparedSide * kLargestPreparedSide;
 
-// An image as a prepared file: a line naming the kind, the size, then the pixels; and back,
-// nothing for bytes that are not a whole image of that kind.
+// An image as a prepared file: a header naming the kind and the size, ended by a NUL byte, then
+// the pixels; and back, nothing for bytes that are not a whole image of that kind.
 std::string imageFile(const Image& image);
 std::optional<Image> imageFromFile(const std::string& bytes);
 

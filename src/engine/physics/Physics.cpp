@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "base/SameMath.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -535,7 +536,7 @@ unsigned Physics::moveCharacter(CharacterController& controller, const Vec3& dis
     const float radius = capsule.radius;
     const float skin = std::max(controller.skinWidth, 0.0f);
     const float floorNormalY =
-        std::cos(glm::radians(std::clamp(controller.slopeLimitDeg, 0.0f, 89.0f)));
+        same::cos(glm::radians(std::clamp(controller.slopeLimitDeg, 0.0f, 89.0f)));
 
     // What may stop it: solids near its path, as they stand now.
     WorldShape end = capsule;

@@ -230,7 +230,7 @@ struct FieldCodec<std::vector<T>> {
 const Scene& sceneOf(const Component& component);
 
 // How each kind of field value goes into the state digest: numbers and texts by their exact
-// bits, references and assets by the names they read as.
+// bits, references and assets by the names of what they refer to.
 inline void digestValue(StateDigest& d, bool v, const Scene&) { d.add(v); }
 inline void digestValue(StateDigest& d, int v, const Scene&) { d.add(v); }
 inline void digestValue(StateDigest& d, float v, const Scene&) { d.add(v); }
@@ -245,6 +245,20 @@ inline void digestValue(StateDigest& d, const std::map<std::string, float>& v, c
         d.add(value);
     }
 }
+// A reference by the name of what it refers to ("" when unset or gone), as it reads.
+inline void digestValue(StateDigest& d, const ObjectRef& v, const Scene&) {
+    d.add(v.get() != nullptr ? std::string_view(v.get()->name()) : std::string_view());
+}
+template <class T>
+void digestValue(StateDigest& d, const ComponentRef<T>& v, const Scene& scene) {
+    digestValue(d, v.objectRef(), scene);
+}
+inline void digestValue(StateDigest& d, const MaterialRef& v, const Scene&) {
+    d.add(v ? std::string_view(v.material->name) : std::string_view());
+}
+inline void digestValue(StateDigest& d, const TextureRef& v, const Scene&) { d.add(v.name); }
+inline void digestValue(StateDigest& d, const ClipRef& v, const Scene&) { d.add(v.name); }
+inline void digestValue(StateDigest& d, const TemplateRef& v, const Scene&) { d.add(v.name); }
 template <class T>
 void digestValue(StateDigest& d, const std::vector<T>& v, const Scene& scene) {
     d.add(std::uint64_t{v.size()});

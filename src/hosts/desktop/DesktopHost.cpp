@@ -27,6 +27,8 @@
 #include "pacing/ResolutionBudget.h"
 #include "pacing/Resting.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
+#include "replay/RunFile.h"
 #include "riverbite/Game.h"
 
 namespace rb {
@@ -234,6 +236,20 @@ int runDesktop(const DesktopOptions& options) {
         Engine& engine = game.engine();
         engine.input().setHostCanQuit(true);  // the menu's Quit closes the window
         if (options.scene != 0) engine.loadSceneNow(options.scene);
+        if (!options.replayFile.empty()) {
+            std::string error;
+            try {
+                if (!game.runs().watch(readRun(options.replayFile), error, true)) {
+                    error = options.replayFile + " cannot be played back: " + error;
+                }
+            } catch (const RunError& e) {
+                error = e.what();
+            }
+            if (!error.empty()) {
+                std::fprintf(stderr, "riverbite: %s\n", error.c_str());
+                return 1;
+            }
+        }
 
         OpenAlDevice device;
         SoundSystem sound(&device, game.sounds());
@@ -246,6 +262,7 @@ int runDesktop(const DesktopOptions& options) {
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         const Uint64 started = SDL_GetPerformanceCounter();
         Uint64 previous = started;
+        FrameClock clock;
         ResolutionBudget budget(ResolutionBudget::kDesktopPixels);
         bool rested = false;  // the last frame was one of rest: its time says nothing of drawing
         while (events.pump()) {
@@ -259,23 +276,24 @@ int runDesktop(const DesktopOptions& options) {
                 break;
             }
 
-            engine.runFrame(clampFrameSeconds(realSeconds));
+            game.runFrame(clock.step(realSeconds));
             if (engine.input().quitRequested()) break;
             // A catch asks for a buzz: the gamepads give it, where one is open.
             if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
             sound.setMix(game.soundMix());
-            sound.follow(engine.scene());
+            sound.follow(game.shownScene());
 
             window.drawableSize(widthPx, heightPx);
             renderer->setWorldScale(budget.scale(
                 quality(game.settings()), rested ? 0.0 : realSeconds * 1000.0, widthPx, heightPx));
-            const RestPlan plan = restPlan(engine, events.hidden());
+            const RestPlan plan = restPlan(game, events.hidden());
             if (plan.draw) {
+                Scene& shown = game.shownScene();
                 bool drew = true;
                 if (plan.onlyIfChanged && !events.takeExposed()) {
-                    drew = renderer->drawFrameIfChanged(engine.scene(), widthPx, heightPx);
+                    drew = renderer->drawFrameIfChanged(shown, widthPx, heightPx);
                 } else {
-                    renderer->drawFrame(engine.scene(), widthPx, heightPx);
+                    renderer->drawFrame(shown, widthPx, heightPx);
                 }
                 if (drew) window.swap();
             }

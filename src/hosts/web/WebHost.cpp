@@ -31,6 +31,7 @@
 #include "pacing/Resting.h"
 #include "render/Frame.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
 #include "ui/Notice.h"
@@ -68,6 +69,11 @@ EM_JS(void, markStartUp, (const char* step), {
 // stored meanwhile (web/savedData.js says how).
 EM_JS(void, persistSettings, (), {
     Module.riverbiteStore.persist();
+});
+
+// Stores a file the game wrote in the saved-data folder besides the settings (a best run).
+EM_JS(void, persistFile, (const char* path), {
+    Module.riverbiteStore.persistFile(UTF8ToString(path));
 });
 
 // Once the player has said yes to the game keeping their data, ask the browser not to evict
@@ -180,6 +186,7 @@ struct WebGame {
     int widthPx = 1;
     int heightPx = 1;
     std::map<std::string, int> savedSettings;
+    FrameClock clock;
     bool askedToKeepStorage = false;
     int lostContexts = 0;  // times the graphics were lost and made again
     bool firstFrameShown = false;
@@ -431,25 +438,25 @@ void frame() {
     try {
         fitCanvas();
         pollGamepads();
-        engine.runFrame(clampFrameSeconds(realSeconds));
+        w.game.runFrame(w.clock.step(realSeconds));
         if (const int buzz = engine.input().takeVibration(); buzz > 0) vibrate(buzz);
         // Sound starts once its device is open (a task of its own after the first frame), and
         // the clips not yet heard are made one a frame from then on, so the first picture is
         // not held up by opening the device or synthesising them.
         if (w.firstFrameShown && w.sound) {
             w.sound->setMix(w.game.soundMix());
-            w.sound->follow(engine.scene());
+            w.sound->follow(w.game.shownScene());
             w.sound->prepareNextClip();
         }
         // At rest the frame is drawn only if its picture changed; a frame not drawn leaves the
         // page showing the last one, and frames come on a slow timer until the player acts.
-        const RestPlan plan = restPlan(engine, false);
+        const RestPlan plan = restPlan(w.game, false);
+        Scene& shown = w.game.shownScene();
         if (w.renderer) {
             if (plan.onlyIfChanged && w.firstFrameShown) {
-                if (w.renderer->drawFrameIfChanged(engine.scene(), w.widthPx, w.heightPx))
-                    ++w.framesDrawn;
+                if (w.renderer->drawFrameIfChanged(shown, w.widthPx, w.heightPx)) ++w.framesDrawn;
             } else {
-                w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
+                w.renderer->drawFrame(shown, w.widthPx, w.heightPx);
                 ++w.framesDrawn;
             }
         }
@@ -464,8 +471,12 @@ void frame() {
     } catch (const std::exception& e) {
         engineLog().warn(std::string("a frame failed: ") + e.what());
     }
-    // The settings store has written its file at the end of the frame if anything changed;
-    // the browser keeps it only once the folder is synced to its storage.
+    // The settings store has written its file at the end of the frame if anything changed, and
+    // a won level may have written a best run; the browser keeps them only once they are in its
+    // storage.
+    for (const std::filesystem::path& file : w.game.runs().kept().takeWritten()) {
+        persistFile(file.c_str());
+    }
     if (w.game.settings().values() != w.savedSettings) {
         w.savedSettings = w.game.settings().values();
         persistSettings();
