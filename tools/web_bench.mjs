@@ -115,10 +115,10 @@ async function firstVisit() {
     return { first, second };
 }
 
+// Every file the build wrote, the game's own pages among them, as brotli sends it.
 function filesCompressed() {
-    const names = ['index.html', 'riverbite.js', 'riverbite.wasm', 'riverbite.data', 'sw.js',
-        'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
-    return names.reduce((sum, name) => sum + fs.statSync(path.join(webDir, name + '.br')).size, 0);
+    const copies = fs.readdirSync(webDir).filter((name) => name.endsWith('.br'));
+    return copies.reduce((sum, name) => sum + fs.statSync(path.join(webDir, name)).size, 0);
 }
 
 if (run('startup')) {
