@@ -9,6 +9,7 @@
 #include "base/FileRead.h"
 #include "base/Log.h"
 #include "graphics/FontCharacters.h"
+#include "graphics/Prepared.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -78,6 +79,13 @@ const Font* Font::load(const std::filesystem::path& file) {
         if (!font)
             engineLog().warn("renderer: the font atlas beside " + file.string() +
                              " is not whole; baking the font instead");
+    }
+    // The one the build prepared, when the host uses prepared files.
+    if (const std::filesystem::path folder = preparedFolder(); !font && !folder.empty()) {
+        if (const std::optional<std::string> atlas =
+                readWholeFile(preparedAtlasPath(folder, file), kMaxFontFileBytes)) {
+            font = fromAtlas(*atlas);
+        }
     }
     if (!font) font = bakeFile(file);
     if (!font)
