@@ -56,7 +56,7 @@ ScreenPoint projectToScreen(const Camera& camera, const Vec3& world, Vec2 screen
 Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
 Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane);
 
-// Whether a sphere is at least partly inside the view of `viewProjection`.
-bool sphereVisible(const Mat4& viewProjection, const Vec3& centre, float radius);
+// Whether a sphere is at least partly inside the view of the view-projection matrix `m`.
+bool sphereVisible(const Mat4& m, const Vec3& centre, float radius);
 
 }  // namespace rb

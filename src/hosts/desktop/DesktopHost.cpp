@@ -209,7 +209,8 @@ private:
             case SDL_MOUSEMOTION: {
                 const Vec2 scale = window_.pixelsPerPoint();
                 input_.mouseMove(pixels(event.motion.x, event.motion.y),
-                                 {event.motion.xrel * scale.x, event.motion.yrel * scale.y});
+                                 {static_cast<float>(event.motion.xrel) * scale.x,
+                                  static_cast<float>(event.motion.yrel) * scale.y});
                 break;
             }
             case SDL_FINGERDOWN:

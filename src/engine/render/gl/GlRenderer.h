@@ -82,7 +82,7 @@ private:
     GpuMesh& mesh(const MeshHandle& handle);
 
     GLuint texture(const std::string& name);
-    GLuint paintAndUpload(const std::string& name);
+    GLuint paintAndUpload(const std::string& wanted);
     // Paints the first of the library's textures not painted yet, if any.
     void paintAhead();
 
