@@ -70,7 +70,7 @@ private:
     std::array<Vec4, 6> planes_{};  // normalised: (normal, offset); a degenerate one is 0
 };
 
-// Whether a sphere is at least partly inside the view of `viewProjection`.
-bool sphereVisible(const Mat4& viewProjection, const Vec3& centre, float radius);
+// Whether a sphere is at least partly inside the view of the view-projection matrix `m`.
+bool sphereVisible(const Mat4& m, const Vec3& centre, float radius);
 
 }  // namespace rb

@@ -84,7 +84,7 @@ private:
     GpuMesh& mesh(const MeshHandle& handle);
 
     GLuint texture(const std::string& name);
-    GLuint paintAndUpload(const std::string& name);
+    GLuint paintAndUpload(const std::string& wanted);
     // A painted image on the GPU: mipmapped and repeating, or (the font) neither.
     GLuint upload(const Image& image, bool font);
     // Paints the first of the library's textures not painted yet, if any.
