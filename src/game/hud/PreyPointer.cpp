@@ -169,8 +169,10 @@ void PreyPointer::lateUpdate() {
         }
     };
     for (const GameObject* prey : scene().findAllWithTag("Enemy")) consider(*prey);
-    for (const GameObject* object : scene().objects()) {
-        if (object->getComponent<BoatControl>() != nullptr) consider(*object);
+    // Boats come in the order their objects were made, as the scene file builds each object's
+    // components before the next object.
+    for (const BoatControl* boat : scene().componentsOfType<BoatControl>()) {
+        consider(boat->gameObject());
     }
 
     target = nearest != nullptr ? scene().referenceName(*nearest) : "";
