@@ -62,7 +62,8 @@ std::filesystem::path Assets::templateFile(const std::string& name) const {
 
 bool Assets::hasTemplate(const std::string& name) const {
     if (name.empty() || name.find_first_of("/\\.") != std::string::npos) return false;
-    return std::filesystem::exists(templateFile(name));
+    // One already read is kept for the run; a scene places the same tree dozens of times.
+    return templates_.count(name) != 0 || std::filesystem::exists(templateFile(name));
 }
 
 const nlohmann::json& Assets::templateData(const std::string& name) {

@@ -25,9 +25,10 @@ class Builder {
 public:
     Builder(Scene& scene, std::string source) : scene_(scene), source_(std::move(source)) {}
 
-    // Recursion here is bounded by kMaxObjectDepth, whatever the file holds.
+    // Recursion here is bounded by kMaxObjectDepth, whatever the file holds. `children`, when
+    // given, are built in place of data's own: a template copy's come straight from the template.
     GameObject& object(const Json& data, GameObject* parent, const std::string& place,
-                       int depth = 1) {
+                       int depth = 1, const Json* children = nullptr) {
         if (!data.is_object()) fail(place, "expected an object");
         if (depth > kMaxObjectDepth) {
             fail(place, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
@@ -63,11 +64,11 @@ public:
                 component(object, components[i], here + ".components[" + std::to_string(i) + "]");
             }
         }
-        if (data.contains("children")) {
-            const Json& children = data["children"];
-            if (!children.is_array()) fail(here + ".children", "expected a list");
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]",
+        if (children == nullptr && data.contains("children")) children = &data["children"];
+        if (children != nullptr) {
+            if (!children->is_array()) fail(here + ".children", "expected a list");
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                this->object((*children)[i], &object, here + ".children[" + std::to_string(i) + "]",
                              depth + 1);
             }
         }
@@ -151,7 +152,18 @@ private:
         if (!templ->is_object() || !templ->contains("object")) {
             fail(place, "template \"" + name + "\" has no \"object\"");
         }
-        Json root = (*templ)["object"];
+        // The copy's root is the template's with the instance's settings over it. Its children
+        // are read from the template itself, which the assets keep for the whole run, rather
+        // than from a copy of them: a level's interface is most of what its scene builds.
+        const Json& original = (*templ)["object"];
+        const bool childrenApart =
+            original.is_object() && !original.contains("template") && original.contains("children");
+        Json root = childrenApart ? Json::object() : original;
+        if (childrenApart) {
+            for (const auto& [key, value] : original.items()) {
+                if (key != "children") root[key] = value;
+            }
+        }
         for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"}) {
             if (data.contains(key)) root[key] = data[key];
         }
@@ -171,8 +183,8 @@ private:
         instances_.push_back(std::make_unique<Json>(std::move(root)));
         GameObject* const outerScope = scope_;
         chain_.push_back(name);
-        GameObject& object =
-            buildScoped(*instances_.back(), parent, place + " (" + name + ")", depth);
+        GameObject& object = buildScoped(*instances_.back(), parent, place + " (" + name + ")",
+                                         depth, childrenApart ? &original["children"] : nullptr);
         chain_.pop_back();
         scope_ = outerScope;
         return object;
@@ -180,10 +192,10 @@ private:
 
 public:
     GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place,
-                            int depth = 1) {
+                            int depth = 1, const Json* children = nullptr) {
         // Create the root alone, then make it the scope before building its components.
         scopeNext_ = true;
-        return object(data, parent, place, depth);
+        return object(data, parent, place, depth, children);
     }
 
 private:
