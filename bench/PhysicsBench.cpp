@@ -2,8 +2,10 @@
 // prey-sized triggers that move every step, half static solids such as rocks and trees) spread
 // over a level-sized area; the same with the area growing with N, so that the colliders stay
 // as crowded as in a real level (on a fixed area the touching pairs grow as N squared); and the
-// queries made between steps, a character's move and a line test, among the same colliders.
+// queries made between steps, a character's move and a line test, among the same colliders;
+// and the budgets' figures: crowds in one spot and a box as wide as the world.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -153,5 +155,76 @@ void BM_BodyPile(benchmark::State& state) {
     state.SetComplexityN(bodies);
 }
 BENCHMARK(BM_BodyPile)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// A scene file of `objects` (JSON object texts joined by commas), to be loaded as a level is.
+std::string sceneFile(const std::string& objects) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "riverbite-crowd-bench.json";
+    std::ofstream(file) << R"({"objects": [)" << objects << "]}";
+    return file.string();
+}
+
+std::string repeated(int count, const std::string& object) {
+    std::string objects;
+    for (int i = 0; i < count; ++i) objects += (i > 0 ? "," : "") + object;
+    return objects;
+}
+
+void runFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        rb::bench::benchGame().engine().runFrame(1.0f / 60.0f);
+    }
+}
+
+// The process's peak resident memory so far, in MB: run a benchmark alone to read its own.
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// N box colliders all in one spot, loaded and played for sixty frames: the budgets hold the
+// contact work to what they allow. Goal: 20,000 in at most 2 s and 256 MB (peakMB).
+void BM_CollidersInOneSpot(benchmark::State& state) {
+    const std::string file = sceneFile(
+        repeated(static_cast<int>(state.range(0)),
+                 R"({"name": "C", "components": [{"type": "Collider", "shape": "Box"}]})"));
+    for (auto _ : state) {
+        rb::bench::benchGame().engine().loadSceneFileNow(file);
+        runFrames(60);
+    }
+    state.counters["peakMB"] = peakMegabytes();
+}
+BENCHMARK(BM_CollidersInOneSpot)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// N of the game's ragdolls dropped in one spot, sixty frames of the pile pushing itself apart.
+// Goal: /800 costs at most 2.2 times /400.
+void BM_PileInOneSpot(benchmark::State& state) {
+    const std::string file = sceneFile(repeated(
+        static_cast<int>(state.range(0)), R"({"template": "CrocodileRagdoll", "name": "R"})"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rb::bench::benchGame().engine().loadSceneFileNow(file);
+        state.ResumeTiming();
+        runFrames(60);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PileInOneSpot)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// One box collider of extent 1 or 1e6, loaded and played for sixty frames. Goal: the same cost;
+// the wide box waits in a list of its own instead of filling cells.
+void BM_OneBox(benchmark::State& state) {
+    const std::string extent = std::to_string(state.range(0));
+    const std::string object = R"({"name": "Box", "scale": [)" + extent + "," + extent + "," +
+                               extent +
+                               R"(], "components": [{"type": "Collider", "shape": "Box"}]})";
+    const std::string file = sceneFile(object);
+    for (auto _ : state) {
+        rb::bench::benchGame().engine().loadSceneFileNow(file);
+        runFrames(60);
+    }
+}
+BENCHMARK(BM_OneBox)->Arg(1)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

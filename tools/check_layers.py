@@ -61,7 +61,8 @@ GAME_ROOMS = [
     "crocodile",  # the player's crocodile (reads the level's nitro flag)
     "hud",  # what the level's interface adds for the player
     "riverbite",  # the game put together: registration, the flag list, Game
-    "replay",  # the state hash a run is checked by, over every flag and object
+    "replay",  # runs: the state hash, recording, playing back, kept runs, and what the game does
+    # with its runs around each frame (GameRuns, which Game runs)
 ]
 
 HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]

@@ -71,6 +71,7 @@ SETTING_ROWS = [
     ("LeftHanded", "Left-handed", ["Off", "On"], "Stick right, Nitro left"),
     ("ReduceShake", "Reduce camera shake", ["Off", "On"], None),
     ("SteeringMode", "Steering", ["Turn", "Point"], "Point: swim where you push"),
+    ("GhostOff", "Ghost of your best", ["On", "Off"], None),
 ]
 
 
@@ -585,11 +586,14 @@ def catch_feedback():
 # where the column was. Each place is from the card's lower edge, sideways and upright.
 OUTCOME_BUTTON = (220, MIN_BUTTON)
 OUTCOME_UPRIGHT_BUTTON = (210, MIN_BUTTON)
-OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 510))),
-                  (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 510))),
-                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 510)))]
+OUTCOME_PLACES = [(((0.5, 0), OUTCOME_BUTTON, (290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (220, 550))),
+                  (((0.5, 0), OUTCOME_BUTTON, (-290, 262)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (-220, 550))),
+                  (((0.5, 0), OUTCOME_BUTTON, (290, 150)), ((0.5, 0), OUTCOME_UPRIGHT_BUTTON, (0, 550))),
+                  # The fourth, Watch Replay: under Main Menu sideways; upright over the row, on a
+                  # card tall enough to leave the card's text and result above it.
+                  (((0.5, 0), OUTCOME_BUTTON, (-290, 150)), ((0.5, 0), (320, MIN_BUTTON), (0, 666)))]
 OUTCOME_CARD = (880, 620)
-OUTCOME_UPRIGHT_CARD = (680, 960)
+OUTCOME_UPRIGHT_CARD = (680, 1100)
 OUTCOME_INPUT_DELAY = 0.4
 
 
@@ -616,6 +620,35 @@ def outcome_card_panel(name, heading, text, heading_colour, buttons):
     card = notice_card(name, heading, text, buttons, heading_colour,
                        (OUTCOME_PLACES, OUTCOME_CARD, OUTCOME_UPRIGHT_CARD))
     return panel(name, 0, [card], backdrop=DIM, input_delay=OUTCOME_INPUT_DELAY)
+
+
+def find_object(root, name):
+    if root.get("name") == name:
+        return root
+    for child in root.get("children", []):
+        found = find_object(child, name)
+        if found:
+            return found
+    return None
+
+
+def watch_replay_button(obj):
+    """Watch Replay asks the game (riverbite/Game.cpp) to play the level's run back; the game
+    finds the button by its tag."""
+    obj["tag"] = "WatchReplay"
+    obj["components"].append({"type": "ReplayButton"})
+
+
+def replay_banner():
+    """Shown over a run being played back, never in play, under the hint banner both ways;
+    tagged Replay, so the state hash leaves it out (it is no part of the run it shows)."""
+    strip = sprite("ReplayBannerStrip", pinned((0.5, 1), (620, 64), (0, -215), ((0.5, 1), (440, 64), (0, -380))),
+                   "#000000a0", blocks=False,
+                   children=[label("ReplayBannerText", "Replay — tap to skip", stretched(4), 32, GOLD)])
+    banner = panel("ReplayBanner", 0, [strip])
+    for obj in (banner, strip, strip["children"][0]):
+        obj["tag"] = "Replay"
+    return banner
 
 
 def level_interface():
@@ -647,7 +680,10 @@ def level_interface():
     success = outcome_panel("LaveledSuccess", "Level Complete!", "Your crocodile is well fed.", GOLD, [
         ("SuccessNextButton", "Next Level", [gameplay("NextButton")], GO),
         ("SuccessMainMenuButton", "Main Menu", [gameplay("MainmenuButton")], CALM, BACK_KEYS),
-        ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM)])
+        ("SuccessRateButton", "Rate Us", [gameplay("RateButton")], CALM),
+        ("SuccessWatchReplayButton", "Watch Replay",
+         [call("SuccessWatchReplayButton", "ReplayButton", "WatchReplay")], CALM)])
+    watch_replay_button(find_object(success, "SuccessWatchReplayButton"))
     # The time the level took and the health left, under the card's text.
     result = label("LaveledSuccessResult", "",
                    pinned((0.5, 1), (780, 44), (0, -260), ((0.5, 1), (640, 44), (0, -360))), 30, GOLD)
@@ -685,7 +721,7 @@ def level_interface():
         # Drawn in this order: the play panel, the hint over it, the notices and the pause and
         # outcome panels over everything, the Settings the pause panel opens over them, and the
         # joystick on top.
-        "children": [hud_panel(), hint, coming_soon, paused, failed, success, settings_panel(DIM), joystick]}
+        "children": [hud_panel(), hint, coming_soon, paused, failed, success, replay_banner(), settings_panel(DIM), joystick]}
     return {"about": "The level interface: play panel, hint, pause and outcome panels, joystick. "
                      "Written by tools/make_interface.py.", "object": root}
 

@@ -156,6 +156,8 @@ def level(index):
         {"template": "LevelInterface"},
         {"template": "LevelCamera", "position": [CROCODILE_START[0], 4, CROCODILE_START[1] - 8]},
         {"template": "CrocodileRig", "position": [CROCODILE_START[0], 0, CROCODILE_START[1]]},
+        # The best run's crocodile, see-through, racing this one (riverbite/Game.cpp).
+        {"template": "GhostCrocodile", "position": [CROCODILE_START[0], 0, CROCODILE_START[1]]},
         {"name": "Ground", "components": [
             {"type": "Terrain", "halfSize": HALF_SIZE, "waterLevel": WATER_LEVEL, "waterDepth": 1.2,
              "shoreWidth": 2.0, "waterAreas": water}]},
@@ -185,6 +187,7 @@ def level(index):
               round(CROCODILE_START[1] - 8 * math.cos(math.radians(yaw)), 1))
     objects[1]["position"] = [behind[0], 4, behind[1]]
     objects[2]["rotation"] = [0, yaw, 0]
+    objects[3]["rotation"] = [0, yaw, 0]
     for n, (template, (x, z)) in enumerate(zip(spec.get("boats", []),
                                                boat_points(water, len(spec.get("boats", []))))):
         objects.append({"template": template, "name": "BoatSpot%d" % (n + 1),

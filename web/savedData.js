@@ -20,7 +20,8 @@ Module.preInit = [].concat(Module.preInit || [], function readSavedData() {
     var file = folder + '/settings.json';
     var store = Module.riverbiteStore = {
         read: false, readable: false, whenRead: null,
-        busy: false, again: false, failing: false, retry: 0, done: 0, lost: false, reopened: false
+        busy: false, again: false, failing: false, retry: 0, done: 0, lost: false, reopened: false,
+        filesDone: 0
     };
     var ready = function (error) {
         if (error) console.warn('riverbite: saved settings could not be read', error);
@@ -119,6 +120,44 @@ Module.preInit = [].concat(Module.preInit || [], function readSavedData() {
                     transaction.abort();
                 }
             };
+        });
+    };
+
+    // Another file the game keeps in the folder (a best run, /data/runs): stored as it is, in a
+    // transaction of its own, with the folder it is in, so that reading the storage at the next
+    // start finds both. A write that fails says so as a settings write does and is tried again
+    // a few seconds later; the newest version of the file is what is stored then.
+    store.persistFile = function (path) {
+        if (!store.readable) return;
+        var failed = function (error) {
+            console.warn('riverbite: ' + path + ' could not be saved in this browser', error);
+            forget();
+            _riverbite_storage_failed();
+            setTimeout(function () { store.persistFile(path); }, 3000);
+        };
+        connect(function (error, db) {
+            if (error) return failed(error);
+            var transaction;
+            try {
+                transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            } catch (closed) {
+                lose(db);
+                return failed(closed);
+            }
+            transaction.oncomplete = function () { store.filesDone++; };
+            transaction.onabort = function () {
+                failed(transaction.error || new Error('the write was abandoned'));
+            };
+            var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+            try {
+                var parent = path.substring(0, path.lastIndexOf('/'));
+                var where = FS.stat(parent);
+                files.put({ timestamp: where.mtime, mode: where.mode }, parent);
+                var written = FS.stat(path);
+                files.put({ timestamp: written.mtime, mode: written.mode, contents: FS.readFile(path) }, path);
+            } catch (problem) {
+                transaction.abort();
+            }
         });
     };
 

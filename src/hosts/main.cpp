@@ -2,6 +2,7 @@
 //   riverbite [--scene N] [--seconds T]  play in a window
 //   riverbite sim [FILE]      run a scenario script headless (standard input without FILE)
 //   riverbite shot ...        render a scene offscreen into a PNG (src/hosts/shot/ScreenshotMode.h)
+//   riverbite replay FILE     play a recorded run back in a window
 //   riverbite --help | --version
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "base/Log.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopLinks.h"
+#include "replay/RunFile.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
 #include "shot/ScreenshotMode.h"
@@ -25,6 +27,8 @@ void usage(std::ostream& out = std::cerr) {
            "       riverbite shot --scene N [--frames K] [--script FILE] --out FILE.png "
            "[--size WxH] [--timing]\n"
            "                             render a scene offscreen into a PNG\n"
+           "       riverbite replay FILE  play a recorded run back in the window; a tap or a key "
+           "ends it\n"
            "       riverbite --help | --version\n"
            "\n"
            "keys: arrows or W A S D steer, Space or Shift nitro (it takes hold the next time\n"
@@ -110,6 +114,22 @@ int main(int argc, char** argv) {
             return 2;
         }
         return simulate(argc == 3 ? argv[2] : nullptr);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "replay") == 0) {
+        if (argc != 3) {
+            usage();
+            return 2;
+        }
+        // A file that is no run is refused before any window opens.
+        try {
+            rb::readRun(argv[2]);
+        } catch (const rb::RunError& e) {
+            std::cerr << "riverbite: " << e.what() << "\n";
+            return 1;
+        }
+        rb::DesktopOptions options;
+        options.replayFile = argv[2];
+        return rb::runDesktop(options);
     }
     return play(argc, argv);
 }

@@ -1,8 +1,9 @@
 // The browser game on a phone-sized touch screen: the page loads from a local server, draws
 // its first frames, asks for consent at first launch, takes a finger tap on the accept button,
 // shows the main menu, keeps the answer in the browser's storage across a reload, fits the
-// canvas to the screen when the phone turns, and plays a level with a gamepad. Screenshots of
-// each step are written for a person to look at.
+// canvas to the screen when the phone turns, plays a level with a gamepad, keeps a won level's
+// best run in the browser's storage across a reload and plays a golden run back on the phone.
+// Screenshots of each step are written for a person to look at.
 //
 //   node --test tests/browser/menu.test.mjs
 //
@@ -180,5 +181,41 @@ test('a gamepad pauses and resumes a level with Start, steers with its stick and
 
     await press(0);  // South
     assert.equal(await game({ do: 'flag', name: 'IsNitrosOn' }), true);
+    assert.deepEqual(pageErrors, []);
+});
+
+test('a won level is kept as the best run in the browser\'s storage', async () => {
+    const stored = await page.evaluate(() => Module.riverbiteStore.filesDone);
+    await game({ do: 'load', scene: 2 });
+    await game({ do: 'set', object: 'InterfaceCamera', component: 'GamePlay', field: 'TotalEnmyes', value: 0 });
+    await waitForPanel('LaveledSuccess');
+    const best = await game({ do: 'bestrun', mode: 0, scene: 2 });
+    assert.ok(best && best.levelMs > 0, `a best run: ${JSON.stringify(best)}`);
+    // The run's file goes to the browser's storage in a write of its own.
+    await page.waitForFunction((n) => Module.riverbiteStore.filesDone > n, stored, { timeout: 10000 });
+    await page.reload();
+    await waitForFrames(3);
+    assert.deepEqual(await game({ do: 'bestrun', mode: 0, scene: 2 }), best, 'kept across the reload');
+    assert.deepEqual(pageErrors, []);
+});
+
+test('a golden run plays back on the phone to its end, and a tap skips the next', async () => {
+    const golden = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'golden', 'level01.json'), 'utf8'));
+    const replay = async () => (await game({ do: 'state' })).replay;
+    await page.setViewportSize(phone);  // held sideways, as the run was played
+    await game({ do: 'replay', watch: true, run: golden.run });
+    await page.waitForFunction(() => (Module.riverbite({ do: 'state' }).value.replay || {}).frame > 120, null,
+        { timeout: 30000 });
+    await screenshot('5-replay.png');
+    await page.waitForFunction(() => Module.riverbite({ do: 'state' }).value.replay === null, null,
+        { timeout: 60000 });
+    assert.equal((await game({ do: 'state' })).notice, '', 'it kept to its run');
+
+    await game({ do: 'replay', watch: true, run: golden.run });
+    assert.ok(await replay());
+    await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+    const frames = await page.evaluate(() => Module.riverbiteFrames());
+    await waitForFrames(frames + 2);
+    assert.equal(await replay(), null, 'a tap ends it');
     assert.deepEqual(pageErrors, []);
 });

@@ -25,6 +25,8 @@ namespace rb::test {
 struct HuntStyle {
     bool nitro = true;
     double timeLimitSeconds = 240.0;
+    // The real time of each frame, in turn, as a phone's frames come; empty: 1/60 s each.
+    std::vector<double> frameSeconds = {};
 };
 
 struct HuntReport {
@@ -148,7 +150,10 @@ public:
             } else {
                 p_.pushStick(0.0, 0.0);
             }
-            p_.run().frames(5);
+            for (int i = 0; i < 5 && !style_.frameSeconds.empty(); ++i) {
+                p_.run().frames(1, style_.frameSeconds[step_++ % style_.frameSeconds.size()]);
+            }
+            if (style_.frameSeconds.empty()) p_.run().frames(5);
         }
         if (p_.holdingStick()) p_.letGoOfStick();
 
@@ -292,6 +297,7 @@ private:
     std::vector<std::array<double, 4>> water_;
     NitroThumb nitro_;
     StickFeel feel_;
+    std::size_t step_ = 0;
 };
 
 }  // namespace rb::test

@@ -394,5 +394,84 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsTestingEveryPair) {
     }
 }
 
+// A box of any extent the scene can give it, up to a scale of 1e6 on a size of 1e6, touches
+// what lies inside it; its cells are never counted out one by one (nor multiplied past 64 bits).
+TEST(PhysicsBroadPhaseTest, ABoxOfAnyExtentTouchesWhatLiesInsideIt) {
+    for (const char* scale : {"1", "1000000"}) {
+        for (const char* size : {"1", "1000000"}) {
+            SCOPED_TRACE(std::string("scale ") + scale + ", size " + size);
+            test::EngineOnlyFixture fixture;
+            Scene& scene = fixture.loadSceneText(
+                std::string(R"({"objects": [{"name": "Big", "scale": [)") + scale + "," + scale +
+                "," + scale +
+                R"(], "components": [{"type": "Collider", "shape": "Box", "size": [)" + size + "," +
+                size + "," + size + R"(], "isTrigger": true}]},
+                {"name": "Small", "components": [{"type": "Collider", "radius": 0.1}]}]})");
+            fixture.frames(2);
+            EXPECT_TRUE(fixture.engine().physics().inContact(
+                *scene.resolve("Big")->getComponent<Collider>(),
+                *scene.resolve("Small")->getComponent<Collider>()));
+        }
+    }
+}
+
+// Past the budgets a crowd costs what they allow, and the pairs kept follow the grid's rule: in a
+// cell whose share is short of all its pairs, each collider is paired with the next ones made
+// after it; a wide box, once the wide boxes' budget is short, with the colliders made first.
+TEST(PhysicsBroadPhaseTest, ACrowdPastTheBudgetsKeepsThePairsOfCreationOrder) {
+    struct Case {
+        const char* what;
+        int crowds;  // each in a spot of its own, 10 units apart
+        int each;
+        int wide;  // boxes over everything, made first
+    };
+    const Case cases[] = {
+        {"one crowd in one spot", 1, 3000, 0},
+        {"crowds that together pass the step's budget", 60, 120, 0},
+        {"wide boxes past their budget", 4, 250, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EngineOnlyFixture fixture;
+        Scene& scene = fixture.loadSceneText(R"({"objects": []})");
+        const ComponentType& colliderType = *fixture.engine().registry().find("Collider");
+        const auto add = [&](const Vec3& at, bool wide) {
+            GameObject& object = scene.createObject("C");
+            object.localPosition = at;
+            auto collider = std::make_unique<Collider>();
+            collider->isTrigger = true;
+            if (wide) {
+                collider->shape = ColliderShape::Box;
+                collider->size = Vec3(1000.0f);
+            }
+            return static_cast<Collider*>(
+                &scene.addComponent(object, std::move(collider), colliderType));
+        };
+        std::vector<Collider*> wide;
+        for (int w = 0; w < c.wide; ++w) wide.push_back(add(Vec3(0.0f), true));
+        std::vector<std::vector<Collider*>> crowds(c.crowds);
+        for (int k = 0; k < c.crowds; ++k) {
+            for (int i = 0; i < c.each; ++i) {
+                crowds[k].push_back(add(Vec3(10.0f * static_cast<float>(k), 0.0f, 0.0f), false));
+            }
+        }
+        fixture.frames(1);
+        Physics& physics = fixture.engine().physics();
+        for (const std::vector<Collider*>& crowd : crowds) {
+            for (std::size_t i = 0; i + 1 < crowd.size(); ++i) {
+                ASSERT_TRUE(physics.inContact(*crowd[i], *crowd[i + 1])) << i;
+            }
+            EXPECT_FALSE(physics.inContact(*crowd.front(), *crowd.back()));
+        }
+        if (!wide.empty()) {
+            EXPECT_TRUE(physics.inContact(*wide.back(), *crowds.front().front()));
+            EXPECT_FALSE(physics.inContact(*wide.front(), *crowds.back().back()));
+        }
+        const std::size_t colliders = wide.size() + std::size_t(c.crowds) * c.each;
+        EXPECT_LE(physics.contactCount(),
+                  kMaxPairLooksPerStep + kMaxWidePairLooksPerStep + colliders);
+    }
+}
+
 }  // namespace
 }  // namespace rb

@@ -196,6 +196,20 @@ TEST_F(PhysicsMovementTest, TheLineTestReportsTheFirstSolidOnTheWay) {
         << "a line starting inside a shape does not hit it";
 }
 
+// A wall of thousands of boxes in one spot, past every query budget, still stops a character
+// where one box would and still meets the line test: the budget keeps the first boxes found.
+TEST_F(PhysicsMovementTest, AWallOfACrowdOfBoxesStillStopsACharacterAndTheLineTest) {
+    std::string objects = kWalker;
+    for (int i = 0; i < 3000; ++i) objects += std::string(",") + kWall;
+    scene(objects);
+    controller("Walker").move(Vec3(5.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(object("Walker").position().x, 2.0f, 0.01f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast(fixture.engine().scene(), Vec3(0.0f, 1.0f, 0.0f),
+                                  Vec3(10.0f, 1.0f, 0.0f), hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+}
+
 TEST_F(PhysicsMovementTest, TheLineTestPassesTriggersAndIgnoredColliders) {
     scene(std::string(kTwoCrates) + R"(,
         {"name": "Mist", "position": [0, 0, 1], "components": [

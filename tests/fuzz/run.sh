@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs one fuzz target: first every input in regressions/NAME once, then new inputs grown from
-# the seeds until --runs inputs or --seconds have passed, whichever comes first. The inputs it
+# Runs one fuzz target: first every input in regressions/NAME once, then every seed, then new
+# inputs grown from them until --runs inputs or --seconds have passed, whichever comes first
+# (libFuzzer runs all the seeds whatever the time: they must all run clean). The inputs it
 # finds go into --corpus (a temporary folder unless given), never into the seed folders; an
 # input that fails is written to --artifacts. Prints how many inputs ran clean.
 #
@@ -55,6 +56,18 @@ if [[ -f "${here}/corpus/${name}.extra" ]]; then
     while read -r folder; do
         [[ -z "${folder}" || "${folder}" == \#* ]] || seeds+=("${root}/${folder}")
     done <"${here}/corpus/${name}.extra"
+fi
+
+# A target may also grow seeds from the game's own files: corpus/NAME.generate names a generator
+# under tools/ and its arguments, and the generator writes them into the folder given first.
+# libFuzzer runs every seed before it tries new inputs, so each generated one must run clean.
+if [[ -f "${here}/corpus/${name}.generate" ]]; then
+    while read -r generator arguments; do
+        [[ -z "${generator}" || "${generator}" == \#* ]] && continue
+        # shellcheck disable=SC2086 # the arguments are words of the file
+        python3 "${root}/${generator}" "${scratch}/generated" ${arguments}
+        seeds+=("${scratch}/generated")
+    done <"${here}/corpus/${name}.generate"
 fi
 
 options=(-runs="${runs}" -print_final_stats=1)

@@ -59,6 +59,9 @@ const char* const kGoodCommands[] = {
     R"({"do":"state"})",
     R"({"do":"notice","text":"hello"})",
     R"({"do":"hash"})",
+    R"({"do":"record","start":true,"scene":1,"dt":0.02})",
+    R"({"do":"replay","file":"no-such.run","watch":true})",
+    R"({"do":"bestrun","mode":0,"scene":1,"run":true})",
 };
 
 // Bad commands that no kind of argument describes: names of nothing, values a field or flag
@@ -104,6 +107,15 @@ const char* const kBadCommands[] = {
     R"({"do":"inspect","object":"Nobody"})",
     R"({"do":"project","object":"Nobody"})",
     R"({"do":"rect","object":"Nobody"})",
+    R"({"do":"record"})",
+    R"({"do":"record","start":true,"stop":true})",
+    R"({"do":"record","start":true,"scene":99})",
+    R"({"do":"record","stop":true})",
+    R"({"do":"replay"})",
+    R"({"do":"replay","run":5})",
+    R"({"do":"replay","run":{"format":1}})",
+    R"({"do":"replay","run":{},"file":"a.run"})",
+    R"({"do":"replay","file":"assets/config.json"})",
     R"({"do":7})",
     R"({"do":"fly"})",
     R"({"go":"frames","n":1})",

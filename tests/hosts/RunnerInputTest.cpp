@@ -41,7 +41,13 @@ TEST(RunnerInput, EveryBadLineIsAnsweredAndTheRunGoesOn) {
         {"load-wraps.txt", "\"scene\" must be an integer from 0 to 12"},
         {"dt-huge.txt", "\"dt\" must be a number from 1e-06 to 60"},
         {"seconds-huge.txt", "\"t\" must be a number from 0 to 6e+07"},
-        {"load-dev-zero.txt", "/dev/zero: not a regular file"},
+        // A file outside the asset folder is named without the folders it is in.
+        {"load-dev-zero.txt", "zero: not a regular file"},
+#ifdef __EMSCRIPTEN__
+        {"load-proc-pagemap.txt", "pagemap: cannot be read"},  // the browser has no /proc
+#else
+        {"load-proc-pagemap.txt", "pagemap: not a regular file"},
+#endif
         {"unknown-command.txt", "unknown command \"fly\""},
         {"wrong-type.txt", "\"n\" must be an integer"},
         {"not-an-object.txt", "a command is a JSON object"},

@@ -12,7 +12,7 @@ namespace {
 class Repositioner : public ::testing::Test {
 protected:
     Repositioner() {
-        fixture.engine().random().seed(20240601u);
+        fixture.engine().seedNextScene(20240601u);
         fixture.loadSceneText(R"({"objects": [{"name": "Marker", "position": [1, 1, 1],
             "components": [{"type": "randomelychangeposition"}]}]})");
         fixture.frames(1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/Animation.h"
+#include "base/SameMath.h"
 #include "physics/CharacterController.h"
 #include "scene/Scene.h"
 #include "scene/World.h"
@@ -25,8 +26,8 @@ Vec3 flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 Vec3 turnedFlat(const Vec3& direction, float angleDeg) {
     const float a = glm::radians(angleDeg);
-    const float c = std::cos(a);
-    const float s = std::sin(a);
+    const float c = same::cos(a);
+    const float s = same::sin(a);
     // Positive angles turn right seen from above (+Z towards +X).
     return {direction.x * c + direction.z * s, 0.0f, direction.z * c - direction.x * s};
 }
@@ -112,8 +113,8 @@ void PreyAgent::pickDestination() {
         } else {
             const float angle = random.range(0.0f, 6.2831853f);
             const float radius = wanderRadius * std::sqrt(random.value());
-            point.x += radius * std::cos(angle);
-            point.z += radius * std::sin(angle);
+            point.x += radius * same::cos(angle);
+            point.z += radius * same::sin(angle);
         }
         if (canStandAt(point)) {
             destination = point;
@@ -184,8 +185,8 @@ void PreyAgent::face(const Vec3& direction, float dt) {
     GameObject& self = gameObject();
     const Vec3 facing = flat(self.forward());
     const float current =
-        glm::length(facing) > 1e-4f ? glm::degrees(std::atan2(facing.x, facing.z)) : 0.0f;
-    const float wanted = glm::degrees(std::atan2(direction.x, direction.z));
+        glm::length(facing) > 1e-4f ? glm::degrees(same::atan2(facing.x, facing.z)) : 0.0f;
+    const float wanted = glm::degrees(same::atan2(direction.x, direction.z));
     float turn = std::remainder(wanted - current, 360.0f);
     const float most = turnSpeedDegPerSec * dt;
     turn = std::clamp(turn, -most, most);

@@ -1,11 +1,30 @@
 #include "base/JsonFile.h"
 
+#include <algorithm>
 #include <string>
-#include <system_error>
 
 #include "base/FileRead.h"
 
 namespace rb {
+
+std::string quotedText(std::string_view text) {
+    constexpr std::size_t kMaxShown = 80;
+    // Most names need no escaping: printable ASCII without quotes or backslashes.
+    const bool plain =
+        text.size() <= kMaxShown && std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= ' ' && c <= '~' && c != '"' && c != '\\';
+        });
+    if (plain) return "\"" + std::string(text) + "\"";
+    if (text.size() <= kMaxShown) {
+        return nlohmann::json(std::string(text))
+            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    // Cut where a character begins, not inside one.
+    std::size_t cut = kMaxShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return nlohmann::json(std::string(text.substr(0, cut)) + "...")
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::string lineAndColumn(std::string_view text, std::size_t byte) {
     std::size_t line = 1;
@@ -43,27 +62,21 @@ std::optional<std::size_t> nestingTooDeepAt(std::string_view text, std::size_t m
     return std::nullopt;
 }
 
-std::string readDataFile(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (error || !std::filesystem::exists(status))
-        throw std::runtime_error(name + ": cannot be read");
-    // Opening a pipe would wait for a writer, and a device may never end.
-    if (!std::filesystem::is_regular_file(status)) {
-        throw std::runtime_error(name + ": not a regular file");
+std::string readDataFile(const std::filesystem::path& file, const std::string& name) {
+    std::string bytes;
+    switch (readFileInto(file, kMaxDataFileBytes, bytes)) {
+        case FileReadProblem::None:
+            return bytes;
+        case FileReadProblem::NotRegularFile:
+            throw std::runtime_error(name + ": not a regular file");
+        case FileReadProblem::TooLarge:
+            throw std::runtime_error(name + ": larger than " +
+                                     std::to_string(kMaxDataFileBytes >> 20) + " MB");
+        case FileReadProblem::CannotOpen:
+        case FileReadProblem::CannotRead:
+            break;
     }
-    const std::string tooLarge =
-        name + ": larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MB";
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) throw std::runtime_error(name + ": cannot be read");
-    if (size > kMaxDataFileBytes) throw std::runtime_error(tooLarge);
-    std::optional<std::string> read = readWholeFile(file);
-    if (!read) throw std::runtime_error(name + ": cannot be read");
-    // The file may have grown since it was measured.
-    if (read->size() > kMaxDataFileBytes) throw std::runtime_error(tooLarge);
-    std::string text = std::move(*read);
-    return text;
+    throw std::runtime_error(name + ": cannot be read");
 }
 
 nlohmann::json parseJsonText(const std::string& text, const std::string& source) {
@@ -82,8 +95,8 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& source)
     }
 }
 
-nlohmann::json readJsonFile(const std::filesystem::path& file) {
-    return parseJsonText(readDataFile(file), file.string());
+nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& name) {
+    return parseJsonText(readDataFile(file, name), name);
 }
 
 }  // namespace rb

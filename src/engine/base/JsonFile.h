@@ -14,20 +14,28 @@
 
 namespace rb {
 
-// The largest data file the game reads; the biggest shipped scene is about 130 KB.
+// The largest data file the game reads; the biggest shipped scene is about 150 KB.
 constexpr std::uintmax_t kMaxDataFileBytes = 8u << 20;
 // How deep arrays and objects may nest in one JSON text; shipped scenes reach 13. The parser
 // and everything that walks a parsed document recurse once per level, so the text is checked
 // before it is parsed.
 constexpr std::size_t kMaxJsonDepth = 128;
 
-// The bytes of a data file. Throws std::runtime_error "FILE: cannot be read", "FILE: not a
-// regular file" (a folder, a device, a pipe) or "FILE: larger than 8 MB".
-std::string readDataFile(const std::filesystem::path& file);
+// The bytes of a data file (read as FileRead.h says). Throws std::runtime_error "NAME: cannot be
+// read", "NAME: not a regular file" (a folder, a device, a pipe, a file of /proc or /sys) or
+// "NAME: larger than 8 MB", NAME being what messages call the file (its path unless given).
+std::string readDataFile(const std::filesystem::path& file, const std::string& name);
+inline std::string readDataFile(const std::filesystem::path& file) {
+    return readDataFile(file, file.string());
+}
 
 // Where `text` first nests deeper than `maxDepth` (a byte offset), or nothing.
 std::optional<std::size_t> nestingTooDeepAt(std::string_view text,
                                             std::size_t maxDepth = kMaxJsonDepth);
+
+// A text from a data file as a message shows it: a JSON string, escaped, so that it cannot break
+// a log line or an answer, and cut after its first 80 bytes.
+std::string quotedText(std::string_view text);
 
 // "line L column C" of a byte offset, for messages.
 std::string lineAndColumn(std::string_view text, std::size_t byte);
@@ -38,6 +46,9 @@ std::string lineAndColumn(std::string_view text, std::size_t byte);
 nlohmann::json parseJsonText(const std::string& text, const std::string& source);
 
 // readDataFile, then parseJsonText.
-nlohmann::json readJsonFile(const std::filesystem::path& file);
+nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& name);
+inline nlohmann::json readJsonFile(const std::filesystem::path& file) {
+    return readJsonFile(file, file.string());
+}
 
 }  // namespace rb

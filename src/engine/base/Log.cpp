@@ -17,6 +17,7 @@ void keep(std::vector<std::string>& lines, std::string_view line) {
 }  // namespace
 
 void Log::game(std::string_view line) {
+    if (hushed_) return;
     keep(gameLines_, line);
     if (echoGame_) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -33,6 +34,7 @@ void Log::warn(std::string_view line) {
 }
 
 void Log::note(std::string_view line) {
+    if (hushed_) return;
     keep(warnings_, line);
     if (echoWarnings_) {
         std::fprintf(stderr, "riverbite: %.*s\n", static_cast<int>(line.size()), line.data());

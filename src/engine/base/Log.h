@@ -22,12 +22,16 @@ public:
 
     // Whether lines are also written to the process's standard streams.
     void setEcho(bool gameToStdout, bool warningsToStderr);
+    // While hushed the game's lines and the notes are dropped, warnings kept: a replay says
+    // again what its run said once.
+    void setHushed(bool hushed) { hushed_ = hushed; }
 
 private:
     std::vector<std::string> gameLines_;
     std::vector<std::string> warnings_;
     bool echoGame_ = true;
     bool echoWarnings_ = true;
+    bool hushed_ = false;
 };
 
 // The process's log. The game has one log for its whole run, like its flags.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/SameMath.h"
+
 namespace rb {
 namespace {
 
@@ -18,7 +20,11 @@ float wrapDegrees(float deg) {
 Quat quatFromAxisAngle(const Vec3& axis, float angleDeg) {
     const float len = glm::length(axis);
     if (len <= 0.0f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    return glm::angleAxis(glm::radians(angleDeg), axis / len);
+    double s = 0.0;
+    double c = 0.0;
+    same::sinCos(static_cast<double>(glm::radians(angleDeg)) * 0.5, s, c);
+    const Vec3 unit = axis / len;
+    return Quat(static_cast<float>(c), unit * static_cast<float>(s));
 }
 
 Quat quatFromEuler(const Vec3& eulerDeg) {
@@ -31,15 +37,15 @@ Vec3 eulerFromQuat(const Quat& qIn) {
     const glm::mat3 m = glm::mat3_cast(q);  // column-major: m[col][row]
     // For R = Ry * Rx * Rz the element (row 1, col 2) is -sin(pitch).
     const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
-    const float pitch = std::asin(sinPitch);
+    const float pitch = same::asin(sinPitch);
     float yaw = 0.0f;
     float roll = 0.0f;
     if (std::abs(sinPitch) < 0.99999f) {
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
+        yaw = same::atan2(m[2][0], m[2][2]);
+        roll = same::atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: yaw and roll turn about the same axis; keep roll 0.
-        yaw = std::atan2(-m[0][2], m[0][0]);
+        yaw = same::atan2(-m[0][2], m[0][0]);
     }
     return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)),
             wrapDegrees(glm::degrees(roll))};

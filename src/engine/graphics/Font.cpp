@@ -17,6 +17,9 @@
 namespace rb {
 namespace {
 
+// A font file of the few scripts the game draws is well under a megabyte.
+constexpr std::size_t kMaxFontFileBytes = 16u << 20;
+
 bool isAscii(char32_t c) { return c >= 32 && c < 127; }
 
 std::vector<char32_t> atlasCharacters() {
@@ -69,7 +72,8 @@ const Font* Font::load(const std::filesystem::path& file) {
     const std::lock_guard<std::mutex> guard(lock);
     if (const auto it = loaded.find(file); it != loaded.end()) return it->second.get();
     std::unique_ptr<Font> font;
-    if (const std::optional<std::string> atlas = readWholeFile(atlasPath(file))) {
+    if (const std::optional<std::string> atlas =
+            readWholeFile(atlasPath(file), kMaxFontFileBytes)) {
         font = fromAtlas(*atlas);
         if (!font)
             engineLog().warn("renderer: the font atlas beside " + file.string() +
@@ -83,7 +87,7 @@ const Font* Font::load(const std::filesystem::path& file) {
 }
 
 std::unique_ptr<Font> Font::bakeFile(const std::filesystem::path& file) {
-    const std::optional<std::string> ttf = readWholeFile(file);
+    const std::optional<std::string> ttf = readWholeFile(file, kMaxFontFileBytes);
     std::unique_ptr<Font> font(new Font());
     if (!ttf || ttf->empty() || !font->bake(*ttf)) return nullptr;
     return font;

@@ -1,5 +1,8 @@
 #include "hub/Engine.h"
 
+#include <utility>
+
+#include "base/Assert.h"
 #include "base/JsonFile.h"
 #include "base/Log.h"
 #include "base/StepFailure.h"
@@ -64,10 +67,14 @@ void Engine::installScene(std::unique_ptr<Scene> scene) {
     scene_.reset();  // the old scene's objects and sequences end before the new ones start
     scene_ = std::move(scene);
     uiSystem_->sceneChanged();  // fingers and keys on the old scene's controls let go with it
+    sceneSeed_ = std::exchange(nextSeed_, kDefaultSceneSeed);
+    random_.seed(sceneSeed_);
+    if (watcher_ != nullptr) watcher_->sceneInstalled();
 }
 
 void Engine::runFrame(float unscaledSeconds) {
     Scene& current = scene();
+    if (watcher_ != nullptr) watcher_->frameStarting(unscaledSeconds);
     unscaledDeltaTime_ = unscaledSeconds > 0.0f ? unscaledSeconds : 0.0f;
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     time_ += deltaTime_;
@@ -110,6 +117,7 @@ void Engine::endOfFrame() {
         if (!services_.settings->saveError().empty()) noticeSystem_->raise(unsavedNotice_);
     }
     if (requestedScene_ >= 0) {
+        RB_ASSERT(hasScene(requestedScene_), "a change to a scene the game does not have");
         const int index = requestedScene_;
         try {
             loadSceneNow(index);

@@ -24,11 +24,14 @@ BroadPhaseGrid::CellRange BroadPhaseGrid::cellsOf(const Aabb& box) const {
             cellOf(box.max.y), cellOf(box.min.z), cellOf(box.max.z)};
 }
 
-std::uint32_t BroadPhaseGrid::bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
-    return ((static_cast<std::uint32_t>(x) * 73856093u) ^
-            (static_cast<std::uint32_t>(y) * 83492791u) ^
-            (static_cast<std::uint32_t>(z) * 19349663u)) &
-           mask_;
+std::uint64_t BroadPhaseGrid::pairsAhead(std::uint64_t boxes) const {
+    const std::uint64_t allPairs = boxes * (boxes - 1) / 2;
+    std::uint64_t share = std::min(allPairs, kMaxPairLooksPerCell);
+    // A share of at most kMaxPairLooksPerCell, so the product stays far inside 64 bits.
+    if (pairLooksNeeded_ > kMaxPairLooksPerStep) {
+        share = share * kMaxPairLooksPerStep / pairLooksNeeded_;
+    }
+    return share >= allPairs ? boxes : std::max<std::uint64_t>(1, share / boxes);
 }
 
 void BroadPhaseGrid::start(std::uint32_t count, float widthSum) {
@@ -38,14 +41,16 @@ void BroadPhaseGrid::start(std::uint32_t count, float widthSum) {
     isWide_.assign(count, 0);
     built_ = true;
     if (count > 0) {
-        cellSize_ = std::clamp(2.0f * widthSum / static_cast<float>(count), 0.5f, 64.0f);
+        const float typical = 2.0f * widthSum / static_cast<float>(count);
+        // A box's width is finite, but a sum of them need not be: NaN fails the test.
+        cellSize_ = typical >= 0.5f ? std::min(typical, 64.0f) : 0.5f;
         inverseCell_ = 1.0f / cellSize_;
     }
 }
 
 void BroadPhaseGrid::insert(std::uint32_t index, const Aabb& box) {
     const CellRange r = cellsOf(box);
-    if (r.count() > kMaxCellsPerBox) {
+    if (r.coversMoreThan(kMaxCellsPerBox)) {
         isWide_[index] = 1;
         wide_.push_back(index);
         return;
@@ -58,6 +63,7 @@ void BroadPhaseGrid::insert(std::uint32_t index, const Aabb& box) {
 }
 
 void BroadPhaseGrid::sortIntoBuckets() {
+    pairLooksNeeded_ = 0;
     if (count_ == 0) {
         mask_ = 0;
         bucketStart_.assign(2, 0);
@@ -68,8 +74,20 @@ void BroadPhaseGrid::sortIntoBuckets() {
     while (buckets < items_.size()) buckets *= 2;
     mask_ = buckets - 1;
     bucketStart_.assign(buckets + 1, 0);
-    for (const Item& item : items_)
-        ++bucketStart_[bucketOf(item.cellX, item.cellY, item.cellZ) + 1];
+    std::uint64_t fullest = 0;
+    for (const Item& item : items_) {
+        const std::uint64_t boxes =
+            ++bucketStart_[bucketOf(item.cellX, item.cellY, item.cellZ) + 1];
+        fullest = std::max(fullest, boxes);
+    }
+    // What the cells' pairs need matters only when it may pass the step's budget; it never
+    // exceeds half the fullest bucket's size for each box, far below it in a level.
+    if (fullest * std::uint64_t{items_.size()} / 2 > kMaxPairLooksPerStep) {
+        for (std::uint32_t b = 0; b < buckets; ++b) {
+            const std::uint64_t boxes = bucketStart_[b + 1];
+            pairLooksNeeded_ += std::min(boxes * (boxes - 1) / 2, kMaxPairLooksPerCell);
+        }
+    }
     for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     sorted_.resize(items_.size());
     // Counting sort into buckets; bucketStart_ is used as the fill cursor, then restored.

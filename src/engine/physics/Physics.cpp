@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "base/SameMath.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -163,8 +164,8 @@ Collider* Physics::groundCollider() const {
 }
 
 template <class Visit>
-void Physics::forEachNear(const Aabb& box, Visit&& visit) {
-    grid_.forEachNear(box, [&](std::uint32_t index) {
+void Physics::forEachNear(const Aabb& box, LookBudget& budget, Visit&& visit) {
+    grid_.forEachNear(box, budget, [&](std::uint32_t index) {
         if (entries_[index].box.overlaps(box)) visit(index);
     });
 }
@@ -281,10 +282,14 @@ void Physics::integrateBodies(float seconds) {
 bool Physics::resolveBodies() {
     bool anyPushed = false;
     Terrain* ground = usableTerrain();
+    const std::uint64_t looksEach =
+        std::max(kMinResolveLooksPerBody,
+                 kMaxResolveLooksPerStep / std::max<std::uint64_t>(1, bodies_.size()));
     for (std::size_t k = 0; k < bodies_.size(); ++k) {
         const RigidBody& body = *bodies_[k];
         if (body.isKinematic) continue;
         const int self = static_cast<int>(k);
+        LookBudget budget{looksEach};
         for (int round = 0; round < kResolveRounds; ++round) {
             bool pushed = false;
             for (std::uint32_t n = bodyEntryStart_[k]; n < bodyEntryStart_[k + 1]; ++n) {
@@ -299,23 +304,25 @@ bool Physics::resolveBodies() {
                         pushed = true;
                     }
                 }
-                forEachNear(entries_[index].box.expanded(contactOffset), [&](std::uint32_t other) {
-                    const Entry& obstacle = entries_[other];
-                    if (obstacle.trigger || obstacle.body == self) return;
-                    if (obstacle.object == entries_[index].object) return;
-                    Vec3 normal;
-                    float depth = 0.0f;
-                    if (!shapePenetration(entries_[index].shape, obstacle.shape, normal, depth))
-                        return;
-                    float share = 1.0f;  // against a static or kinematic obstacle it moves alone
-                    if (obstacle.body >= 0 && !bodies_[obstacle.body]->isKinematic) {
-                        const float mine = std::max(body.mass, 1e-4f);
-                        const float theirs = std::max(bodies_[obstacle.body]->mass, 1e-4f);
-                        share = theirs / (mine + theirs);
-                    }
-                    pushBody(self, normal * (depth * share), normal);
-                    pushed = true;
-                });
+                forEachNear(
+                    entries_[index].box.expanded(contactOffset), budget, [&](std::uint32_t other) {
+                        const Entry& obstacle = entries_[other];
+                        if (obstacle.trigger || obstacle.body == self) return;
+                        if (obstacle.object == entries_[index].object) return;
+                        Vec3 normal;
+                        float depth = 0.0f;
+                        if (!shapePenetration(entries_[index].shape, obstacle.shape, normal, depth))
+                            return;
+                        float share =
+                            1.0f;  // against a static or kinematic obstacle it moves alone
+                        if (obstacle.body >= 0 && !bodies_[obstacle.body]->isKinematic) {
+                            const float mine = std::max(body.mass, 1e-4f);
+                            const float theirs = std::max(bodies_[obstacle.body]->mass, 1e-4f);
+                            share = theirs / (mine + theirs);
+                        }
+                        pushBody(self, normal * (depth * share), normal);
+                        pushed = true;
+                    });
             }
             anyPushed = anyPushed || pushed;
             if (!pushed) break;
@@ -499,7 +506,8 @@ bool Physics::raycast(Scene& scene, const Vec3& from, const Vec3& to, RaycastHit
         hit.object = &collider.gameObject();
     };
     const Aabb box = Aabb{glm::min(from, to), glm::max(from, to)}.expanded(kQueryMargin);
-    forEachNear(box, [&](std::uint32_t index) { test(*entries_[index].collider); });
+    LookBudget budget{kMaxLooksPerQuery};
+    forEachNear(box, budget, [&](std::uint32_t index) { test(*entries_[index].collider); });
     for (Collider* collider : viewOnly_) test(*collider);
     Collider* ground = groundCollider();
     if (ground != nullptr && ground->layer != "IgnoreRaycast") {
@@ -528,15 +536,17 @@ unsigned Physics::moveCharacter(CharacterController& controller, const Vec3& dis
     const float radius = capsule.radius;
     const float skin = std::max(controller.skinWidth, 0.0f);
     const float floorNormalY =
-        std::cos(glm::radians(std::clamp(controller.slopeLimitDeg, 0.0f, 89.0f)));
+        same::cos(glm::radians(std::clamp(controller.slopeLimitDeg, 0.0f, 89.0f)));
 
     // What may stop it: solids near its path, as they stand now.
     WorldShape end = capsule;
     end.translate(displacement);
     nearShapes_.clear();
-    forEachNear(capsule.bounds().merged(end.bounds()).expanded(kQueryMargin + skin),
+    LookBudget budget{kMaxLooksPerQuery};
+    forEachNear(capsule.bounds().merged(end.bounds()).expanded(kQueryMargin + skin), budget,
                 [&](std::uint32_t index) {
                     const Entry& entry = entries_[index];
+                    if (nearShapes_.size() == kMaxObstaclesPerMove) return;
                     if (entry.collider->isTrigger || !takesPart(*entry.collider)) return;
                     if (isWithin(entry.object, object)) return;
                     nearShapes_.push_back(entry.collider->worldShape());

@@ -13,9 +13,17 @@
 // when one side is destroyed the contact ends without a word, so a prey eaten inside a water volume
 // does not pull the crocodile out of it. Two colliders on one object, or moving with one rigid
 // body, never touch each other. Ends are delivered before begins, each in a stable order. Pairs are
-// found with a uniform grid over the ground plane (BroadPhaseGrid), so a step costs about linearly
-// in the number of colliders; a pair of colliders that have both stood still since the last step
-// keeps its state without a test.
+// found with a uniform grid (BroadPhaseGrid), so a step costs about linearly in the number of
+// colliders; a pair of colliders that have both stood still since the last step keeps its state
+// without a test.
+//
+// Budgets keep a crowd from stalling a frame (the grid's own are in BroadPhaseGrid.h; the most a
+// shipped level needs is in brackets). Pushing bodies out of what they overlap looks at no more
+// than kMaxResolveLooksPerStep boxes in a step, shared evenly among the bodies with at least
+// kMinResolveLooksPerBody each (a body of a level: 56 a step); a line test or a character's move
+// looks at no more than kMaxLooksPerQuery boxes (68), and a character moves against at most
+// kMaxObstaclesPerMove solids (2). A body or a character in a crowd beyond them is kept apart
+// from the first ones it finds and may pass through the rest.
 //
 // The ground is the scene's Terrain: its height under a point, and a square world outside of
 // which character controllers are not let. A scene without one has neither ground nor bounds.
@@ -50,6 +58,11 @@ struct RaycastHit {
     GameObject* object = nullptr;
     const std::string& tag() const;
 };
+
+inline constexpr std::uint64_t kMaxResolveLooksPerStep = 16384;
+inline constexpr std::uint64_t kMinResolveLooksPerBody = 16;
+inline constexpr std::uint64_t kMaxLooksPerQuery = 4096;
+inline constexpr std::size_t kMaxObstaclesPerMove = 256;
 
 class Physics {
 public:
@@ -102,7 +115,7 @@ private:
     void useScene(Scene& scene);
     void ensureWorld(Scene& scene);
     template <class Visit>
-    void forEachNear(const Aabb& box, Visit&& visit);
+    void forEachNear(const Aabb& box, LookBudget& budget, Visit&& visit);
     Terrain* usableTerrain() const;
     Collider* groundCollider() const;
     void collect(Scene& scene);

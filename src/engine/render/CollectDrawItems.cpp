@@ -152,7 +152,8 @@ void collectDrawItems(const Scene& scene, const DrawGround& ground, MotionClips&
             item.pose = static_cast<int>(out.poses.size()) - 1;
         }
 
-        if (model->shadowRadius > 0.0f && model->fixedClip.empty()) {
+        // Something see-through (the ghost of a best run) casts no shadow.
+        if (model->shadowRadius > 0.0f && model->fixedClip.empty() && !item.blended) {
             const Vec3 at(item.world[3]);
             const float groundY = terrain != nullptr ? terrain->heightAt(at.x, at.z) : at.y;
             const bool underWater =

@@ -61,18 +61,53 @@ std::filesystem::path Assets::templateFile(const std::string& name) const {
 }
 
 bool Assets::hasTemplate(const std::string& name) const {
-    if (name.empty() || name.find_first_of("/\\.") != std::string::npos) return false;
-    // One already read is kept for the run; a scene places the same tree dozens of times.
-    return templates_.count(name) != 0 || std::filesystem::exists(templateFile(name));
+    // Longer than any file name may be, or a path rather than a name.
+    if (name.empty() || name.size() > 200 || name.find_first_of("/\\.") != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        return false;
+    }
+    if (templates_.count(name) != 0) return true;  // read already: no need to look again
+    std::error_code error;
+    return std::filesystem::is_regular_file(templateFile(name), error);
 }
 
 const nlohmann::json& Assets::templateData(const std::string& name) {
     auto it = templates_.find(name);
     if (it == templates_.end()) {
         if (!hasTemplate(name)) failStep("no template named \"" + name + "\"");
-        it = templates_.emplace(name, readJsonFile(templateFile(name))).first;
+        const std::filesystem::path file = templateFile(name);
+        const std::string text = readDataFile(file, displayName(file));
+        Template read{parseJsonText(text, displayName(file)), text.size()};
+        it = templates_.emplace(name, std::move(read)).first;
     }
-    return it->second;
+    return it->second.data;
+}
+
+std::size_t Assets::templateSize(const std::string& name) const {
+    const auto it = templates_.find(name);
+    return it == templates_.end() ? 0 : it->second.size;
+}
+
+std::string Assets::displayName(const std::filesystem::path& file) const {
+    std::error_code rootError;
+    std::error_code fileError;
+    const std::filesystem::path root =
+        std::filesystem::absolute(root_, rootError).lexically_normal();
+    const std::filesystem::path whole =
+        std::filesystem::absolute(file, fileError).lexically_normal();
+    if (!rootError && !fileError) {
+        const std::filesystem::path inside = whole.lexically_relative(root);
+        if (!inside.empty() && *inside.begin() != "..") return inside.generic_string();
+    }
+    // A name given by a script may be of any length: a message shows its first hundred bytes.
+    std::string name = file.filename().string();
+    if (name.empty()) return "the file";
+    if (name.size() > 100) {
+        std::size_t cut = 100;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name = name.substr(0, cut) + "...";
+    }
+    return name;
 }
 
 std::filesystem::path Assets::defaultRoot() {

@@ -53,10 +53,18 @@ public:
 
     Material* material(const std::string& name);
     bool hasTexture(const std::string& name) const { return textures_.count(name) != 0; }
+    // Whether templates/NAME.json is there; a name that could not be a file's is not.
     bool hasTemplate(const std::string& name) const;
     std::filesystem::path templateFile(const std::string& name) const;
-    // Parsed template data, read once and kept.
+    // Parsed template data, read once and kept; throws std::runtime_error naming the file.
     const nlohmann::json& templateData(const std::string& name);
+    // The length of the template's text, once templateData has read it.
+    std::size_t templateSize(const std::string& name) const;
+
+    // How messages name a file: its path inside the asset folder ("templates/HumanPrey.json"),
+    // or for a file elsewhere its name alone, so that no message tells where the machine keeps
+    // things.
+    std::string displayName(const std::filesystem::path& file) const;
 
     // The asset folder: RIVERBITE_ASSETS; else, for an installed game, share/riverbite/assets
     // beside the program's bin folder (found from the program's own path, whatever the working
@@ -67,7 +75,11 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Material>> materials_;
     std::set<std::string> textures_;
-    std::map<std::string, nlohmann::json> templates_;
+    struct Template {
+        nlohmann::json data;
+        std::size_t size = 0;
+    };
+    std::map<std::string, Template> templates_;
 };
 
 }  // namespace rb

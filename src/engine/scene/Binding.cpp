@@ -1,5 +1,6 @@
 #include "scene/Binding.h"
 
+#include "base/JsonFile.h"
 #include "scene/Scene.h"
 #include "scene/World.h"
 
@@ -36,10 +37,10 @@ Binding FieldCodec<Binding>::decode(const Json& j, const FieldContext& ctx) {
     // Check the handler now, so a misspelt binding is a scene error and not a silent button.
     if (const ComponentType* type = ctx.scene.world().registry().find(binding.component)) {
         if (type->handler(binding.method) == nullptr) {
-            throw FieldError(binding.component + " has no handler \"" + binding.method + "\"");
+            throw FieldError(binding.component + " has no handler " + quotedText(binding.method));
         }
     } else {
-        throw FieldError("unknown component type \"" + binding.component + "\"");
+        throw FieldError("unknown component type " + quotedText(binding.component));
     }
     return binding;
 }

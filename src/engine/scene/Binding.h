@@ -29,4 +29,10 @@ struct FieldCodec<Binding> {
     static Binding decode(const Json& j, const FieldContext& ctx);
 };
 
+inline void digestValue(StateDigest& d, const Binding& v, const Scene& scene) {
+    digestValue(d, v.object, scene);
+    d.add(v.component);
+    d.add(v.method);
+}
+
 }  // namespace rb

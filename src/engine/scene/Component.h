@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Assert.h"
+
 namespace rb {
 
 class Collider;
@@ -21,7 +23,10 @@ class Component {
 public:
     virtual ~Component() = default;
 
-    GameObject& gameObject() const { return *object_; }
+    GameObject& gameObject() const {
+        RB_ASSERT(object_ != nullptr, "a component used before its scene gave it an object");
+        return *object_;
+    }
     Scene& scene() const;
     // What the running game shares with every component: game time, input, the random source,
     // assets, services, physics, the interface (scene/World.h). The engine's own components

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/JsonFile.h"
 #include "scene/Scene.h"
 #include "scene/World.h"
 
@@ -89,7 +90,7 @@ ObjectRef FieldCodec<ObjectRef>::decode(const Json& j, const FieldContext& ctx) 
     if (j.is_null()) return {};
     if (!j.is_string()) throw FieldError("expected an object name");
     GameObject* object = ctx.resolve(j.get<std::string>());
-    if (object == nullptr) throw FieldError("no object named " + j.dump());
+    if (object == nullptr) throw FieldError("no object named " + quotedText(j.get<std::string>()));
     return ObjectRef(object);
 }
 
@@ -102,7 +103,8 @@ MaterialRef FieldCodec<MaterialRef>::decode(const Json& j, const FieldContext& c
     if (j.is_null()) return {};
     if (!j.is_string()) throw FieldError("expected a material name");
     Material* material = ctx.scene.world().assets().material(j.get<std::string>());
-    if (material == nullptr) throw FieldError("no material named " + j.dump());
+    if (material == nullptr)
+        throw FieldError("no material named " + quotedText(j.get<std::string>()));
     return MaterialRef{material};
 }
 
@@ -116,7 +118,7 @@ TextureRef FieldCodec<TextureRef>::decode(const Json& j, const FieldContext& ctx
     if (!j.is_string()) throw FieldError("expected a texture name");
     const std::string name = j.get<std::string>();
     if (!ctx.scene.world().assets().hasTexture(name)) {
-        throw FieldError("no texture named " + j.dump());
+        throw FieldError("no texture named " + quotedText(name));
     }
     return TextureRef{name};
 }
@@ -142,7 +144,7 @@ TemplateRef FieldCodec<TemplateRef>::decode(const Json& j, const FieldContext& c
     if (!j.is_string()) throw FieldError("expected a template name");
     const std::string name = j.get<std::string>();
     if (!ctx.scene.world().assets().hasTemplate(name)) {
-        throw FieldError("no template named " + j.dump());
+        throw FieldError("no template named " + quotedText(name));
     }
     return TemplateRef{name};
 }

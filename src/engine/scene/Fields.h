@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Assert.h"
+#include "base/JsonFile.h"
 #include "base/Math.h"
 #include "base/StateDigest.h"
 #include "scene/Assets.h"
@@ -142,8 +144,11 @@ struct FieldCodec<std::map<std::string, float>> {
         if (!j.is_object()) throw FieldError("expected {\"name\": number}");
         std::map<std::string, float> out;
         for (const auto& [name, value] : j.items()) {
-            if (!value.is_number()) throw FieldError("parameter " + name + " is not a number");
-            out[name] = value.get<float>();
+            try {
+                out[name] = boundedFloat(value);
+            } catch (const FieldError& e) {
+                throw FieldError("parameter " + quotedText(name) + ": " + e.what());
+            }
         }
         return out;
     }
@@ -225,7 +230,7 @@ struct FieldCodec<std::vector<T>> {
 const Scene& sceneOf(const Component& component);
 
 // How each kind of field value goes into the state digest: numbers and texts by their exact
-// bits, references and assets by the names they read as.
+// bits, references and assets by the names of what they refer to.
 inline void digestValue(StateDigest& d, bool v, const Scene&) { d.add(v); }
 inline void digestValue(StateDigest& d, int v, const Scene&) { d.add(v); }
 inline void digestValue(StateDigest& d, float v, const Scene&) { d.add(v); }
@@ -240,6 +245,20 @@ inline void digestValue(StateDigest& d, const std::map<std::string, float>& v, c
         d.add(value);
     }
 }
+// A reference by the name of what it refers to ("" when unset or gone), as it reads.
+inline void digestValue(StateDigest& d, const ObjectRef& v, const Scene&) {
+    d.add(v.get() != nullptr ? std::string_view(v.get()->name()) : std::string_view());
+}
+template <class T>
+void digestValue(StateDigest& d, const ComponentRef<T>& v, const Scene& scene) {
+    digestValue(d, v.objectRef(), scene);
+}
+inline void digestValue(StateDigest& d, const MaterialRef& v, const Scene&) {
+    d.add(v ? std::string_view(v.material->name) : std::string_view());
+}
+inline void digestValue(StateDigest& d, const TextureRef& v, const Scene&) { d.add(v.name); }
+inline void digestValue(StateDigest& d, const ClipRef& v, const Scene&) { d.add(v.name); }
+inline void digestValue(StateDigest& d, const TemplateRef& v, const Scene&) { d.add(v.name); }
 template <class T>
 void digestValue(StateDigest& d, const std::vector<T>& v, const Scene& scene) {
     d.add(std::uint64_t{v.size()});
@@ -248,6 +267,15 @@ void digestValue(StateDigest& d, const std::vector<T>& v, const Scene& scene) {
 template <class T>
 void digestValue(StateDigest& d, const T& v, const Scene& scene) {
     d.add(FieldCodec<T>::encode(v, scene).dump());
+}
+
+// A field or handler of type T applied to a component: the registry hands each type's table
+// only its own components, so anything else is a fault in the engine.
+template <class T, class C>
+T& componentAs(C& component) {
+    RB_ASSERT(dynamic_cast<T*>(&component) != nullptr,
+              "a field or handler of one component type applied to another");
+    return static_cast<T&>(component);
 }
 
 // Builds the field and handler tables of component type T:
@@ -263,13 +291,13 @@ public:
         type_.fields.push_back(
             Field{name, FieldCodec<M>::kind(),
                   [member](const Component& c) {
-                      return FieldCodec<M>::encode(static_cast<const T&>(c).*member, sceneOf(c));
+                      return FieldCodec<M>::encode(componentAs<const T>(c).*member, sceneOf(c));
                   },
                   [member](Component& c, const Json& j, const FieldContext& ctx) {
-                      static_cast<T&>(c).*member = FieldCodec<M>::decode(j, ctx);
+                      componentAs<T>(c).*member = FieldCodec<M>::decode(j, ctx);
                   },
                   [member](const Component& c, StateDigest& d) {
-                      digestValue(d, static_cast<const T&>(c).*member, sceneOf(c));
+                      digestValue(d, componentAs<const T>(c).*member, sceneOf(c));
                   }});
         return *this;
     }
@@ -278,17 +306,17 @@ public:
     Describe& field(const char* name, float T::*member, float min, float max) {
         type_.fields.push_back(Field{
             name, FieldCodec<float>::kind(),
-            [member](const Component& c) { return floatJson(static_cast<const T&>(c).*member); },
+            [member](const Component& c) { return floatJson(componentAs<const T>(c).*member); },
             [member, min, max](Component& c, const Json& j, const FieldContext& ctx) {
                 const float value = FieldCodec<float>::decode(j, ctx);
                 if (value < min || value > max) {
                     throw FieldError("expected a number from " + numberText(min) + " to " +
                                      numberText(max));
                 }
-                static_cast<T&>(c).*member = value;
+                componentAs<T>(c).*member = value;
             },
             [member](const Component& c, StateDigest& d) {
-                d.add(static_cast<const T&>(c).*member);
+                d.add(componentAs<const T>(c).*member);
             }});
         return *this;
     }
@@ -299,13 +327,13 @@ public:
         type_.fields.push_back(Field{
             name, FieldCodec<M>::kind(),
             [outer, inner](const Component& c) {
-                return FieldCodec<M>::encode(static_cast<const T&>(c).*outer.*inner, sceneOf(c));
+                return FieldCodec<M>::encode(componentAs<const T>(c).*outer.*inner, sceneOf(c));
             },
             [outer, inner](Component& c, const Json& j, const FieldContext& ctx) {
-                static_cast<T&>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
+                componentAs<T>(c).*outer.*inner = FieldCodec<M>::decode(j, ctx);
             },
             [outer, inner](const Component& c, StateDigest& d) {
-                digestValue(d, static_cast<const T&>(c).*outer.*inner, sceneOf(c));
+                digestValue(d, componentAs<const T>(c).*outer.*inner, sceneOf(c));
             }});
         return *this;
     }
@@ -318,13 +346,13 @@ public:
         type_.fields.push_back(Field{
             name, FieldCodec<M>::kind(),
             [member, index](const Component& c) {
-                return FieldCodec<M>::encode((static_cast<const T&>(c).*member)[index], sceneOf(c));
+                return FieldCodec<M>::encode((componentAs<const T>(c).*member)[index], sceneOf(c));
             },
             [member, index](Component& c, const Json& j, const FieldContext& ctx) {
-                (static_cast<T&>(c).*member)[index] = FieldCodec<M>::decode(j, ctx);
+                (componentAs<T>(c).*member)[index] = FieldCodec<M>::decode(j, ctx);
             },
             [member, index](const Component& c, StateDigest& d) {
-                digestValue(d, (static_cast<const T&>(c).*member)[index], sceneOf(c));
+                digestValue(d, (componentAs<const T>(c).*member)[index], sceneOf(c));
             }});
         return *this;
     }
@@ -348,7 +376,7 @@ public:
         type_.fields.push_back(Field{
             name, "enum",
             [member, valueNames](const Component& c) -> Json {
-                const int v = static_cast<int>(static_cast<const T&>(c).*member);
+                const int v = static_cast<int>(componentAs<const T>(c).*member);
                 if (v >= 0 && v < static_cast<int>(valueNames.size())) return valueNames[v];
                 return v;
             },
@@ -356,7 +384,9 @@ public:
                 int v = 0;
                 if (j.is_string()) {
                     auto it = std::find(valueNames.begin(), valueNames.end(), j.get<std::string>());
-                    if (it == valueNames.end()) throw FieldError("unknown value " + j.dump());
+                    if (it == valueNames.end()) {
+                        throw FieldError("unknown value " + quotedText(j.get<std::string>()));
+                    }
                     v = static_cast<int>(it - valueNames.begin());
                 } else {
                     v = FieldCodec<int>::decode(j, ctx);
@@ -364,24 +394,24 @@ public:
                         throw FieldError("unknown value " + j.dump());
                     }
                 }
-                static_cast<T&>(c).*member = static_cast<E>(v);
+                componentAs<T>(c).*member = static_cast<E>(v);
             },
             [member](const Component& c, StateDigest& d) {
-                d.add(static_cast<int>(static_cast<const T&>(c).*member));
+                d.add(static_cast<int>(componentAs<const T>(c).*member));
             }});
         return *this;
     }
 
     Describe& handler(const char* name, void (T::*method)()) {
         type_.handlers.push_back(
-            Handler{name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+            Handler{name, [method](Component& c) { (componentAs<T>(c).*method)(); }});
         return *this;
     }
 
     // A handler that is no method of the type's own: one button shared by several types.
     Describe& handler(const char* name, std::function<void(T&)> run) {
         type_.handlers.push_back(
-            Handler{name, [run = std::move(run)](Component& c) { run(static_cast<T&>(c)); }});
+            Handler{name, [run = std::move(run)](Component& c) { run(componentAs<T>(c)); }});
         return *this;
     }
 

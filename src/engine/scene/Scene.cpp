@@ -329,9 +329,13 @@ void digestObject(const GameObject& object, StateDigest& digest) {
 }
 
 void digestScene(const Scene& scene, StateDigest& digest) {
-    const std::vector<GameObject*> objects = scene.objects();
-    digest.add(std::uint64_t{objects.size()});
-    for (const GameObject* object : objects) digestObject(*object, digest);
+    std::uint64_t count = 0;
+    for (const GameObject* object : scene.objects()) {
+        if (object->compareTag(kOutsideTheRunTag)) continue;
+        digestObject(*object, digest);
+        ++count;
+    }
+    digest.add(count);
 }
 
 }  // namespace rb

@@ -133,9 +133,15 @@ private:
     mutable std::vector<TypeList> byType_;  // made on the first question about each type
 };
 
+// Objects with this tag show a run rather than take part in one (the ghost of a best run, the
+// banner over a replay): what they do depends on which runs the player has kept, so they are
+// left out of the digest.
+inline constexpr const char* kOutsideTheRunTag = "Replay";
+
 // The scene's share of the game's state digest (base/StateDigest.h): every live object in
-// creation order, each with its name, tag, own switch, parent, local transform, and each
-// component's type, switch and registered fields, in their order.
+// creation order but those tagged kOutsideTheRunTag, each with its name, tag, own switch,
+// parent, local transform, and each component's type, switch and registered fields, in their
+// order.
 void digestScene(const Scene& scene, StateDigest& digest);
 void digestObject(const GameObject& object, StateDigest& digest);
 

@@ -8,17 +8,25 @@
 //
 // A template file holds one object the same way: {"object": {...}}. Any error (bad JSON, an
 // unknown type, field or key, a value of the wrong type, a name that matches no object) rejects
-// the whole file with one message naming the file, the place in it and the reason.
+// the whole file with one SceneError naming the file (by its path in the asset folder, or for a
+// file elsewhere by its name alone), the place in it (the object's path, the component, the
+// field) and the reason in the game's own words; nothing else ever leaves the loader.
 //
 // Limits keep a damaged or hostile file from exhausting the game; each is far above any
-// shipped scene (in brackets) and is reported as an error like any other:
-//   objects nest at most kMaxObjectDepth deep, counting template copies (5);
-//   one load builds at most kMaxObjectsPerLoad objects, template copies included (366);
+// shipped scene (in brackets) and is reported as an error like any other. What a file would
+// build is counted before anything is built, template copies included:
+//   objects nest at most kMaxObjectDepth deep (5);
+//   one load builds at most kMaxObjectsPerLoad objects (366) and kMaxComponentsPerLoad
+//   components (826), at most kMaxComponentsPerObject on one object (5), and copies at most
+//   kMaxTemplateBytesPerLoad of template text (53 KB);
 //   a template may not place itself, directly or through others;
+//   an object's world position and scale, its parents' included, stay within
+//   kMaxWorldMagnitude (a few hundred);
 //   numbers are finite and within kMaxFieldMagnitude (Fields.h), files and JSON nesting are
 //   bounded too (JsonFile.h).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -33,6 +41,10 @@ class World;
 
 constexpr int kMaxObjectDepth = 32;
 constexpr int kMaxObjectsPerLoad = 20000;
+constexpr int kMaxComponentsPerLoad = 100000;
+constexpr std::size_t kMaxComponentsPerObject = 64;
+constexpr std::size_t kMaxTemplateBytesPerLoad = 16u << 20;
+constexpr float kMaxWorldMagnitude = 1e12f;
 
 class SceneError : public std::runtime_error {
 public:

@@ -22,6 +22,7 @@
 #endif
 
 #include "base/FileRead.h"
+#include "base/FileWrite.h"
 #include "base/Log.h"
 
 namespace rb {
@@ -199,55 +200,6 @@ FileRead readSettingsFile(const std::filesystem::path& file) {
     }
     ::close(fd);
     return result;
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
-// Writes `text` to `file` so that the file is either the old one or the new one, never half.
-// The temporary file is this save's own: created exclusively, never through a link planted at
-// its name, and removed again if anything fails.
-bool writeWhole(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    int fd = -1;
-    std::string temporary;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temporary = file.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++) + "-" + std::to_string(stamp % 1000000007);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = errorText(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size() && error.empty()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errorText(errno);
-        } else {
-            written += static_cast<std::size_t>(n);
-        }
-    }
-    if (error.empty() && ::fsync(fd) != 0) error = errorText(errno);
-    if (::close(fd) != 0 && error.empty()) error = errorText(errno);
-    if (error.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = errorText(errno);
-    }
-    if (!error.empty()) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(file.parent_path());  // makes the rename itself durable
-    return true;
 }
 
 // Holds the advisory lock on "<file>.lock" for a save, waited on for kLockWaitMs at most. In
@@ -455,7 +407,7 @@ SettingsStore::SaveResult SettingsStore::save(std::string& error) {
         error = tooLarge();
         return SaveResult::Failed;
     }
-    if (!writeWhole(file_, text, error)) return SaveResult::Failed;
+    if (!writeFileWhole(file_, text, error)) return SaveResult::Failed;
     if (waitsForHost_) {
         awaitingHost_.clear();
         for (const std::string& key : changed_) awaitingHost_[key] = merged.at(key);

@@ -23,4 +23,8 @@ struct FieldCodec<Colour> {
     static Colour decode(const Json& j, const FieldContext&);
 };
 
+inline void digestValue(StateDigest& d, const Colour& v, const Scene&) {
+    d.add(Vec4(v.r, v.g, v.b, v.a));
+}
+
 }  // namespace rb

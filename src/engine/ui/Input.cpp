@@ -43,7 +43,18 @@ void Input::beginFrame() {
     frameTouches_ = std::exchange(queuedTouches_, {});
     downThisFrame_ = std::exchange(pressedSinceFrame_, {});
     frameMotion_ = std::exchange(queuedMotion_, Vec2(0.0f));
+    steppedAway_ = false;
     onScreenAxes_.clear();  // a control that stops supplying an axis leaves it at 0
+}
+
+void Input::playBack(std::vector<TouchEvent> touches, std::set<std::string> pressed,
+                     std::set<std::string> held, Vec2 motion, Vec2 padStick) {
+    queuedTouches_ = std::move(touches);
+    pressedSinceFrame_ = std::move(pressed);
+    held_ = std::move(held);
+    queuedMotion_ = motion;
+    padStick_ = padStick;
+    steppedAway_ = false;
 }
 
 float Input::pointerAxis(const std::string& name) const {

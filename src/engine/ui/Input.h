@@ -51,6 +51,9 @@ public:
     // The longest vibration the game asked for since the last call, in milliseconds; 0 for
     // none. A host that can shake the device (a phone, a gamepad) does so for that long.
     int takeVibration();
+    // The player stepped away (the window lost focus, the page was hidden) since the last
+    // frame; the host pauses the level itself, and a recorded run keeps the moment.
+    void stepAway() { steppedAway_ = true; }
     // Called by the engine at the start of each frame: moves this frame's events in.
     void beginFrame();
     // Whether the program may close itself at the player's word: a desktop window can, a
@@ -58,6 +61,17 @@ public:
     void setHostCanQuit(bool canQuit) { hostCanQuit_ = canQuit; }
     // Whether the player asked to quit; the host closes the game once it sees it.
     bool quitRequested() const { return quitRequested_; }
+
+    // What the next frame will take in, as a run records it: the touches and key presses
+    // waiting, the pointer motion waiting, the keys held, and whether the player stepped away.
+    const std::vector<TouchEvent>& queuedTouches() const { return queuedTouches_; }
+    const std::set<std::string>& pressedSinceFrame() const { return pressedSinceFrame_; }
+    Vec2 queuedMotion() const { return queuedMotion_; }
+    const std::set<std::string>& heldKeys() const { return held_; }
+    bool steppedAway() const { return steppedAway_; }
+    // Playing a run back: a recorded frame's input in place of whatever was waiting.
+    void playBack(std::vector<TouchEvent> touches, std::set<std::string> pressed,
+                  std::set<std::string> held, Vec2 motion, Vec2 padStick);
 
     // Game side.
     int screenWidth() const { return width_; }
@@ -96,6 +110,7 @@ private:
     Vec2 padStick_{0.0f};
     std::map<std::string, float> onScreenAxes_;
     int vibrationMs_ = 0;
+    bool steppedAway_ = false;
     bool hostCanQuit_ = false;
     bool quitRequested_ = false;
 };

@@ -29,6 +29,8 @@ struct FieldCodec<FillAmount> {
     }
 };
 
+inline void digestValue(StateDigest& d, const FillAmount& v, const Scene&) { d.add(v.value); }
+
 enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Sprite : public Component {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/JsonFile.h"
 #include "scene/GameObject.h"
 
 namespace rb {
@@ -39,7 +40,7 @@ std::optional<UiPlacement> FieldCodec<std::optional<UiPlacement>>::decode(const 
     for (const auto& item : j.items()) {
         const bool known = std::any_of(std::begin(fields), std::end(fields),
                                        [&](const auto& f) { return item.key() == f.first; });
-        if (!known) throw FieldError("a placement has no field \"" + item.key() + "\"");
+        if (!known) throw FieldError("a placement has no field " + quotedText(item.key()));
     }
     return placement;
 }

@@ -107,6 +107,15 @@ struct FieldCodec<std::optional<UiPlacement>> {
     static std::optional<UiPlacement> decode(const Json& j, const FieldContext&);
 };
 
+inline void digestValue(StateDigest& d, const std::optional<UiPlacement>& v, const Scene&) {
+    d.add(v.has_value());
+    if (!v) return;
+    d.add(v->anchorMin);
+    d.add(v->anchorMax);
+    d.add(v->offsetMin);
+    d.add(v->offsetMax);
+}
+
 // The layout of one interface object.
 class UiRect : public Component {
 public:

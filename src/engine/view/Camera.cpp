@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "base/SameMath.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
@@ -56,10 +57,19 @@ Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float
     const float narrowest = 4.0f / 3.0f;
     float fovY = glm::radians(fieldOfViewDeg);
     if (aspect > 0.0f && aspect < narrowest) {
-        fovY = std::min(2.0f * std::atan(std::tan(fovY * 0.5f) * narrowest / aspect),
+        fovY = std::min(2.0f * same::atan(same::tan(fovY * 0.5f) * narrowest / aspect),
                         glm::radians(100.0f));
     }
-    return glm::perspectiveLH_NO(fovY, aspect, nearPlane, farPlane);
+    // The usual left-handed perspective with depth from -1 to 1, its tangent the game's own:
+    // the interface places its prey pointer through this matrix, so it is part of the rules.
+    const float tanHalf = same::tan(fovY * 0.5f);
+    Mat4 m(0.0f);
+    m[0][0] = 1.0f / (aspect * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    m[2][3] = 1.0f;
+    m[3][2] = -(2.0f * farPlane * nearPlane) / (farPlane - nearPlane);
+    return m;
 }
 
 bool sphereVisible(const Mat4& m, const Vec3& centre, float radius) {

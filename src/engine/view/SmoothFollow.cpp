@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/SameMath.h"
 #include "physics/Physics.h"
 #include "physics/Terrain.h"
 #include "scene/World.h"
@@ -12,7 +13,7 @@ namespace {
 
 // How much of the way to its goal an eased value covers in `dt` at `rate` per second; the same
 // over a second whatever the frame rate.
-float ease(float rate, float dt) { return 1.0f - std::exp(-std::max(rate, 0.0f) * dt); }
+float ease(float rate, float dt) { return 1.0f - same::exp(-std::max(rate, 0.0f) * dt); }
 
 // Eases an angle in degrees towards another the short way round.
 float easeAngle(float current, float wanted, float t) {
@@ -60,11 +61,11 @@ void SmoothFollow::lateUpdate() {
     if (!placed_) {
         // Start from where the scene put the camera, trailing the target from that side.
         const Vec3 toTarget = targetPosition - self.position();
-        yaw_ = std::hypot(toTarget.x, toTarget.z) > 1e-3f
-                   ? glm::degrees(std::atan2(toTarget.x, toTarget.z))
+        yaw_ = same::hypot(toTarget.x, toTarget.z) > 1e-3f
+                   ? glm::degrees(same::atan2(toTarget.x, toTarget.z))
                    : followed->eulerAngles().y;
         cameraHeight_ = self.position().y;
-        reach_ = std::hypot(distance, height);
+        reach_ = same::hypot(distance, height);
         lastTarget_ = targetPosition;
         lead_ = Vec3(0.0f);
         placed_ = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/SameMath.h"
 #include "hub/Engine.h"
 #include "hud/LevelState.h"
 #include "settings/PlayerSettings.h"
@@ -83,8 +84,8 @@ void CatchFeedback::lateUpdate() {
         if (sinceCatch >= 0.0f && sinceCatch < shakeSeconds && !reduceShake(e.settings())) {
             const float fade = 1.0f - sinceCatch / shakeSeconds;
             const float a = shakeMetres * fade;
-            eye->viewOffset = Vec3(a * std::sin(kTau * 23.0f * sinceCatch),
-                                   a * std::sin(kTau * 17.0f * sinceCatch + 1.3f), 0.0f);
+            eye->viewOffset = Vec3(a * same::sin(kTau * 23.0f * sinceCatch),
+                                   a * same::sin(kTau * 17.0f * sinceCatch + 1.3f), 0.0f);
         } else {
             eye->viewOffset = Vec3(0.0f);
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/AudioSource.h"
+#include "base/SameMath.h"
 #include "hub/Engine.h"
 #include "hud/LevelState.h"
 
@@ -25,7 +26,7 @@ void HealthWarning::update() {
     Sprite& bar = *Bar;
     if (pulsing) {
         const float wave =
-            0.5f + 0.5f * std::sin(6.2831853f * pulsesPerSecond * static_cast<float>(e.time()));
+            0.5f + 0.5f * same::sin(6.2831853f * pulsesPerSecond * static_cast<float>(e.time()));
         const float lift = 0.55f * wave;
         bar.colour = Colour{barColour_.r + (1.0f - barColour_.r) * lift,
                             barColour_.g + (1.0f - barColour_.g) * lift,

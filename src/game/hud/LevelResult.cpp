@@ -22,8 +22,8 @@ std::optional<WinRecord> recordLevelWin(Engine& engine, float seconds, float hea
     const int scene = engine.sceneIndex();
     const int mode = MainMenu::selectcrocodiletexture;
     if (scene < kFirstLevel || scene > kLastLevel || mode < 0 || mode >= kModeCount) return {};
-    const int timeMs = static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f));
-    return recordWin(engine.settings(), progressSlot(mode, scene), timeMs, healthPercent(health));
+    return recordWin(engine.settings(), progressSlot(mode, scene), winTimeMs(seconds),
+                     healthPercent(health));
 }
 
 }  // namespace

@@ -26,4 +26,29 @@ std::uint64_t stateHash(const Engine& engine) {
     return digest.value();
 }
 
+std::vector<StatePart> stateParts(const GameObject& object) {
+    std::vector<StatePart> parts;
+    const auto part = [&parts](std::string name, auto&& add) {
+        StateDigest digest;
+        add(digest);
+        parts.push_back(StatePart{std::move(name), digest.value()});
+    };
+    part("active", [&](StateDigest& d) { d.add(object.activeSelf()); });
+    part("tag", [&](StateDigest& d) { d.add(object.tag()); });
+    part("parent", [&](StateDigest& d) {
+        d.add(object.parent() != nullptr ? object.parent()->name() : std::string());
+    });
+    part("position", [&](StateDigest& d) { d.add(object.localPosition); });
+    part("rotation", [&](StateDigest& d) { d.add(object.localRotation); });
+    part("scale", [&](StateDigest& d) { d.add(object.localScale); });
+    for (const auto& component : object.components()) {
+        part(component->typeName(), [&](StateDigest& d) { d.add(component->enabled()); });
+        for (const Field& field : component->type().fields) {
+            part(component->typeName() + "." + field.name,
+                 [&](StateDigest& d) { field.digest(*component, d); });
+        }
+    }
+    return parts;
+}
+
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "frontend/OutboundLinks.h"
+#include "replay/GameRuns.h"
 #include "riverbite/GameComponents.h"
 #include "rules/LevelCatalogue.h"
 #include "settings/BestRuns.h"
@@ -22,6 +23,7 @@ Game::Game(GameSetup setup)
     : assets_(setup.assets),
       config_(GameConfig::load(setup.assets / "config.json")),
       settings_(settingsFile(setup.dataDirectory)) {
+    const std::filesystem::path dataDirectory = setup.dataDirectory;
     content::install();
     registerComponents(registry_);
     // Two copies of the game saving at once: a win in either one stays won, and the better
@@ -41,14 +43,27 @@ Game::Game(GameSetup setup)
     }
     engine_ = std::make_unique<Engine>(registry_, assets_, config_,
                                        EngineServices{&settings_, ads_.get(), links});
+    runs_ = std::make_unique<GameRuns>(*engine_, registry_, assets_.root(), config_, dataDirectory);
 }
 
-Game::~Game() = default;
+// The runs go first: a replay's world and the recorder watching the engine end before it.
+Game::~Game() { runs_.reset(); }
 
 const SoundBank& Game::sounds() const { return content::gameSounds(); }
 
 SoundMix Game::soundMix() const { return rb::soundMix(settings_); }
 
 void Game::start() { engine_->loadSceneNow(0); }
+
+void Game::runFrame(float unscaledSeconds) {
+    runs_->beforeFrame(unscaledSeconds);
+    engine_->runFrame(unscaledSeconds);
+    runs_->afterFrame();
+}
+
+Scene& Game::shownScene() {
+    Scene* replay = runs_->shownScene();
+    return replay != nullptr ? *replay : engine_->scene();
+}
 
 }  // namespace rb

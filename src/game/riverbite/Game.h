@@ -1,6 +1,8 @@
 // The whole game put together: component types, assets, configuration, the player's settings,
-// the advertising and link services, and the engine that runs the scenes. Hosts (the desktop
-// window, the browser page, the headless runner) each make one and drive its frames.
+// the advertising and link services, the engine that runs the scenes, and what the game does
+// with its runs around each frame (replay/GameRuns.h: every run recorded, the best run kept and
+// raced by its ghost, a won level watched again). Hosts (the desktop window, the browser page,
+// the headless runner) each make one and drive its frames through runFrame().
 #pragma once
 
 #include <filesystem>
@@ -19,9 +21,11 @@
 
 namespace rb {
 
+class GameRuns;
+
 struct GameSetup {
     std::filesystem::path assets = Assets::defaultRoot();
-    // Where the settings file lives; empty keeps settings in memory only.
+    // Where the settings file and the best runs live; empty keeps them in memory only.
     std::filesystem::path dataDirectory = SettingsStore::defaultDataDirectory();
     // Replacements for the shipped services (tests record what the game asked for).
     AdService* ads = nullptr;
@@ -48,6 +52,17 @@ public:
     // Loads the menu, as the program does at start.
     void start();
 
+    // One frame as the player sees it: the engine's frame, with what the game does with its
+    // runs before and after it.
+    void runFrame(float unscaledSeconds);
+    // What the host draws and sounds this frame: a replay's scene while one is watched.
+    Scene& shownScene();
+    GameRuns& runs() { return *runs_; }
+
+    const ComponentRegistry& registry() const { return registry_; }
+    const std::filesystem::path& assetRoot() const { return assets_.root(); }
+    const GameConfig& config() const { return config_; }
+
 private:
     ComponentRegistry registry_;
     Assets assets_;
@@ -57,6 +72,7 @@ private:
     std::unique_ptr<CheckedAds> ads_;
     std::unique_ptr<SystemLinks> shippedLinks_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameRuns> runs_;
 };
 
 }  // namespace rb

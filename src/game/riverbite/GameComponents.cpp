@@ -22,6 +22,7 @@
 #include "hud/HintBanner.h"
 #include "hud/LevelResult.h"
 #include "hud/PreyPointer.h"
+#include "hud/ReplayButton.h"
 #include "hud/RestingStick.h"
 #include "hud/SteeringSetting.h"
 #include "level/EndOfGame.h"
@@ -86,6 +87,7 @@ void registerComponents(ComponentRegistry& registry) {
     registry.add<HealthWarning>("HealthWarning");
     registry.add<HintBanner>("HintBanner");
     registry.add<LevelResult>("LevelResult");
+    registry.add<ReplayButton>("ReplayButton");
 
     // The crocodile.
     registry.add<Crocodile>("Crocodile");

@@ -31,4 +31,23 @@ const GameFlag* findGameFlag(const std::string& name) {
     return nullptr;
 }
 
+std::vector<GameFlagValue> gameFlagValues() {
+    std::vector<GameFlagValue> values;
+    for (const GameFlag& flag : gameFlags())
+        std::visit([&values](auto* value) { values.emplace_back(*value); }, flag.value);
+    return values;
+}
+
+void setGameFlagValues(const std::vector<GameFlagValue>& values) {
+    const std::vector<GameFlag>& flags = gameFlags();
+    for (std::size_t i = 0; i < flags.size() && i < values.size(); ++i) {
+        std::visit(
+            [&](auto* target) {
+                using T = std::remove_pointer_t<decltype(target)>;
+                if (const T* value = std::get_if<T>(&values[i])) *target = *value;
+            },
+            flags[i].value);
+    }
+}
+
 }  // namespace rb

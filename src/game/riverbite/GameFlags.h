@@ -18,4 +18,10 @@ struct GameFlag {
 const std::vector<GameFlag>& gameFlags();
 const GameFlag* findGameFlag(const std::string& name);
 
+// The flags' values, in the order of gameFlags(): what a recorded run starts from.
+using GameFlagValue = std::variant<float, bool, int>;
+std::vector<GameFlagValue> gameFlagValues();
+// Sets every flag; `values` holds one of the right kind for each, in that order.
+void setGameFlagValues(const std::vector<GameFlagValue>& values);
+
 }  // namespace rb

@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "base/Assert.h"
+
 namespace rb {
 namespace {
 
@@ -46,7 +48,12 @@ std::optional<LevelRow> levelRow(int sceneIndex) {
     return kLevels[static_cast<std::size_t>(sceneIndex - 1)];
 }
 
-int progressSlot(int mode, int sceneIndex) { return 12 * mode + sceneIndex; }
+int progressSlot(int mode, int sceneIndex) {
+    RB_ASSERT(
+        mode >= 0 && mode < kModeCount && sceneIndex >= kFirstLevel && sceneIndex <= kLastLevel,
+        "a progress slot asked for outside the five modes and twelve levels");
+    return 12 * mode + sceneIndex;
+}
 
 const std::string& progressKey(int slot) {
     if (slot < 1 || slot > 60) throw std::out_of_range("progress slots are 1 to 60");

@@ -78,6 +78,10 @@ std::string minutesAndSeconds(float seconds) {
     return text;
 }
 
+int winTimeMs(float seconds) {
+    return std::max(static_cast<int>(std::lround(std::max(seconds, 0.0f) * 1000.0f)), 1);
+}
+
 int healthPercent(float health) {
     return static_cast<int>(std::lround(std::clamp(health / 10.0f, 0.0f, 1.0f) * 100));
 }

@@ -49,6 +49,9 @@ WinRecord recordWin(SettingsStore& settings, int slot, int timeMs, int healthPer
 // "★★☆ 0:42": the stars and the time as m:ss; empty for a level never won.
 std::string bestRunText(const BestRun& best);
 
+// A win's time as the records keep it: whole milliseconds, at least 1.
+int winTimeMs(float seconds);
+
 // Whole seconds as "m:ss".
 std::string minutesAndSeconds(float seconds);
 // Health 0 to 10 as the whole percent of a full bar.

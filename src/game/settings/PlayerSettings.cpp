@@ -21,6 +21,8 @@ bool leftHanded(const SettingsStore& settings) { return settingIsOn(settings, kL
 
 bool reduceShake(const SettingsStore& settings) { return settingIsOn(settings, kReduceShakeKey); }
 
+bool ghostShown(const SettingsStore& settings) { return !settingIsOn(settings, kGhostOffKey); }
+
 SteeringMode steeringMode(const SettingsStore& settings) {
     return settingIsOn(settings, kSteeringModeKey) ? SteeringMode::Point : SteeringMode::Turn;
 }

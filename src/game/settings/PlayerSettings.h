@@ -18,6 +18,7 @@ inline constexpr const char* kVibrationOffKey = "VibrationOff";  // 1: no buzz o
 inline constexpr const char* kLeftHandedKey = "LeftHanded";      // 1: stick right, Nitro left
 inline constexpr const char* kReduceShakeKey = "ReduceShake";    // 1: the picture keeps still
 inline constexpr const char* kSteeringModeKey = "SteeringMode";  // 0: turn, 1: point
+inline constexpr const char* kGhostOffKey = "GhostOff";          // 1: no ghost of the best run
 
 enum class SteeringMode { Turn = 0, Point = 1 };
 
@@ -28,6 +29,7 @@ SoundMix soundMix(const SettingsStore& settings);
 bool vibrationAllowed(const SettingsStore& settings);
 bool leftHanded(const SettingsStore& settings);
 bool reduceShake(const SettingsStore& settings);
+bool ghostShown(const SettingsStore& settings);
 SteeringMode steeringMode(const SettingsStore& settings);
 
 }  // namespace rb

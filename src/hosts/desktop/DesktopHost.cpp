@@ -25,6 +25,8 @@
 #include "input/HostInput.h"
 #include "input/HostRules.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
+#include "replay/RunFile.h"
 #include "riverbite/Game.h"
 
 namespace rb {
@@ -308,6 +310,20 @@ int runDesktop(const DesktopOptions& options) {
         Engine& engine = game.engine();
         engine.input().setHostCanQuit(true);  // the menu's Quit closes the window
         if (options.scene != 0) engine.loadSceneNow(options.scene);
+        if (!options.replayFile.empty()) {
+            std::string error;
+            try {
+                if (!game.runs().watch(readRun(options.replayFile), error, true)) {
+                    error = options.replayFile + " cannot be played back: " + error;
+                }
+            } catch (const RunError& e) {
+                error = e.what();
+            }
+            if (!error.empty()) {
+                std::fprintf(stderr, "riverbite: %s\n", error.c_str());
+                return 1;
+            }
+        }
 
         OpenAlDevice device;
         SoundSystem sound(&device, game.sounds());
@@ -320,6 +336,7 @@ int runDesktop(const DesktopOptions& options) {
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         const Uint64 started = SDL_GetPerformanceCounter();
         Uint64 previous = started;
+        FrameClock clock;
         while (events.pump()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             const double realSeconds =
@@ -331,15 +348,15 @@ int runDesktop(const DesktopOptions& options) {
                 break;
             }
 
-            engine.runFrame(clampFrameSeconds(realSeconds));
+            game.runFrame(clock.step(realSeconds));
             if (engine.input().quitRequested()) break;
             // A catch asks for a buzz: the gamepads give it, where one is open.
             if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
             sound.setMix(game.soundMix());
-            sound.follow(engine.scene());
+            sound.follow(game.shownScene());
 
             window.drawableSize(widthPx, heightPx);
-            renderer->drawFrame(engine.scene(), widthPx, heightPx);
+            renderer->drawFrame(game.shownScene(), widthPx, heightPx);
             window.swap();
         }
         game.settings().flush();

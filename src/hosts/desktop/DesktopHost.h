@@ -3,11 +3,16 @@
 // frame with the real frame time, draws it and shows it.
 #pragma once
 
+#include <string>
+
 namespace rb {
 
 struct DesktopOptions {
     int scene = 0;                // where to start; 0 is the menu, as the game itself starts
     double quitAfterSeconds = 0;  // 0 plays until the window is closed (tools: a smoke run)
+    // A run file (or a run's JSON) to play back first: `riverbite replay FILE`. Its last frame
+    // stays up until a tap or a key, and then the menu is there.
+    std::string replayFile;
     int widthPx = 1280;
     int heightPx = 720;
 };

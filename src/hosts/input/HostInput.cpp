@@ -45,6 +45,12 @@ constexpr std::array<HostPadButton, 10> kPadButtons = {{
 
 std::string padKey(const char* gameName) { return std::string("Pad") + gameName; }
 
+// Places and movements reach the game in quarter pixels and the stick in 256ths of its reach:
+// finer than any finger or thumb, and what lets a recorded run keep a frame's touch in a byte or
+// two (replay/RunFrames.h).
+Vec2 inQuarterPixels(Vec2 v) { return glm::round(v * 4.0f) / 4.0f; }
+Vec2 inStickSteps(Vec2 v) { return glm::round(v * 256.0f) / 256.0f; }
+
 template <typename Column>
 const char* gameKey(const char* hostName, Column column) {
     if (hostName == nullptr) return nullptr;
@@ -114,7 +120,9 @@ void HostInput::padButton(const char* gameName, bool down) {
     input_.setKey(padKey(gameName), down);
 }
 
-void HostInput::padStick(float x, float y) { input_.setPadStick(padStickFromAxes(x, y)); }
+void HostInput::padStick(float x, float y) {
+    input_.setPadStick(inStickSteps(padStickFromAxes(x, y)));
+}
 
 void HostInput::padGone() {
     for (const HostPadButton& button : kPadButtons) input_.setKey(padKey(button.game), false);
@@ -127,7 +135,7 @@ void HostInput::mouseDown(Vec2 at) {
 }
 
 void HostInput::mouseMove(Vec2 at, Vec2 moved) {
-    input_.addPointerMotion(moved);
+    input_.addPointerMotion(inQuarterPixels(moved));
     if (mouseHeld_) touch(kMouseTouch, TouchPhase::Move, at);
 }
 
@@ -163,11 +171,12 @@ void HostInput::leave() {
     mouseUp(kNowhere);
     for (const auto& [key, id] : fingers_) touch(id, TouchPhase::Up, kNowhere);
     fingers_.clear();
+    input_.stepAway();
     pauseLevel_();
 }
 
 void HostInput::touch(int id, TouchPhase phase, Vec2 at) {
-    input_.pushTouch(TouchEvent{.id = id, .phase = phase, .position = at});
+    input_.pushTouch(TouchEvent{.id = id, .phase = phase, .position = inQuarterPixels(at)});
 }
 
 int HostInput::freeFingerId() const {

@@ -1,10 +1,9 @@
 #include "input/HostRules.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "hub/Engine.h"
-#include "level/GamePlay.h"
-#include "rules/LevelCatalogue.h"
+#include "replay/RunFrames.h"
 
 namespace rb {
 
@@ -12,19 +11,11 @@ float clampFrameSeconds(double realSeconds) {
     return static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(kMaxFrameSeconds)));
 }
 
-bool pauseLevelIfPlaying(Engine& engine) {
-    if (!engine.hasLoadedScene()) return false;
-    Scene& scene = engine.scene();
-    const bool inLevel = scene.index() >= kFirstLevel && scene.index() <= kLastLevel;
-    if (!inLevel || engine.timeScale() != 1.0f) return false;
-    const auto name = scene.settings().find("interfaceCamera");
-    if (name == scene.settings().end()) return false;
-    GameObject* interfaceCamera = scene.find(name->second);
-    GamePlay* level =
-        interfaceCamera != nullptr ? interfaceCamera->getComponent<GamePlay>() : nullptr;
-    if (level == nullptr || level->LevelFailed || level->LevelComplete) return false;
-    scene.guarded(*level, "PauseButton", [level] { level->PauseButton(); });
-    return true;
+float FrameClock::step(double realSeconds) {
+    const double due = static_cast<double>(clampFrameSeconds(realSeconds)) + carried_;
+    const int ticks = static_cast<int>(std::floor(due * 10000.0));
+    carried_ = std::max(due - ticks / 10000.0, 0.0);
+    return ticks > 0 ? secondsFromTicks(ticks) : 0.0f;
 }
 
 }  // namespace rb

@@ -1,9 +1,9 @@
 // What the window and the browser page do the same way around the game's frames.
 #pragma once
 
-namespace rb {
+#include "level/SteppingAway.h"  // pauseLevelIfPlaying, the rule for a player stepping away
 
-class Engine;
+namespace rb {
 
 // The longest frame the game is told about. A stall (a window being dragged, a tab coming back
 // from the background) must not make the crocodile starve or leap in one step.
@@ -13,10 +13,16 @@ constexpr float kMaxFrameSeconds = 0.1f;
 // kMaxFrameSeconds.
 float clampFrameSeconds(double realSeconds);
 
-// The player has stepped away (the window lost focus, the page was hidden):
-// a level that is being played pauses through its own pause button's handler, so it looks and
-// sounds exactly as if the button had been tapped. Nothing happens in the menu, while already
-// paused, or once the level has been won or lost. Returns whether the level was paused.
-bool pauseLevelIfPlaying(Engine& engine);
+// The frames' steps as the window and the page tell them to the game: clamped as above, and in
+// whole tenths of a millisecond, with what the rounding leaves carried into the next frame so
+// the game's clock keeps up with the real one. A recorded run keeps such a step in a few bits
+// (replay/RunFrames.h); no player can feel a tenth of a millisecond.
+class FrameClock {
+public:
+    float step(double realSeconds);
+
+private:
+    double carried_ = 0.0;
+};
 
 }  // namespace rb

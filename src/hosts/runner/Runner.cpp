@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -14,9 +15,13 @@
 #include "input/HostInput.h"
 #include "physics/Physics.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
+#include "replay/ReplayStage.h"
+#include "replay/RunFile.h"
 #include "replay/StateHash.h"
 #include "riverbite/Game.h"
 #include "riverbite/GameFlags.h"
+#include "rules/LevelCatalogue.h"
 #include "scene/Fields.h"
 #include "scene/SceneLoader.h"
 #include "ui/Button.h"
@@ -242,8 +247,7 @@ void setFlagValue(const GameFlag& flag, const Json& value) {
 }
 
 void runFrames(Game& game, long long count, float dt) {
-    Engine& engine = game.engine();
-    for (long long i = 0; i < count; ++i) engine.runFrame(dt);
+    for (long long i = 0; i < count; ++i) game.runFrame(dt);
 }
 
 GameObject& object(Game& game, const Arguments& a) {
@@ -672,7 +676,13 @@ Json notice(Game& game, const Arguments& a) {
 
 Json state(Game& game, const Arguments&) {
     Engine& engine = game.engine();
+    Json replay = nullptr;
+    if (const ReplayStage* stage = game.runs().watched()) {
+        replay = Json{{"frame", stage->player().framesPlayed()},
+                      {"frames", stage->player().run().frameCount}};
+    }
     return Json{{"scene", engine.sceneIndex()},
+                {"replay", replay},
                 {"timeScale", floatJson(engine.timeScale())},
                 {"time", engine.time()},
                 {"frame", engine.frameCount()},
@@ -686,6 +696,113 @@ Json state(Game& game, const Arguments&) {
 
 // The hash of the whole state (replay/StateHash.h): what a run is checked by.
 Json hash(Game& game, const Arguments&) { return digestText(stateHash(game.engine())); }
+
+// ---- Runs (docs/scenario-runner.md, "Runs")
+
+// {"start":true} asks for the run of the next scene to load ("scene": N loads it now, as
+// "load" does); {"stop":true} answers that run.
+Json record(Game& game, const Arguments& a) {
+    RunRecorder& recorder = game.runs().recorder();
+    const bool start = a.has("start") && a.truth("start");
+    const bool stop = a.has("stop") && a.truth("stop");
+    if (start == stop) throw CommandError("\"record\" takes \"start\": true or \"stop\": true");
+    if (start) {
+        const float dt = frameSeconds(a);
+        int scene = -1;
+        if (a.has("scene")) {
+            scene = static_cast<int>(
+                integerArgument(a.value("scene"), "scene", 0, game.engine().sceneCount() - 1));
+        }
+        recorder.askForNextRun();
+        if (scene >= 0) {
+            game.engine().loadSceneNow(scene);
+            runFrames(game, 1, dt);
+        }
+        return nullptr;
+    }
+    if (a.has("scene")) throw CommandError("\"record\" with \"stop\" takes no \"scene\"");
+    if (!recorder.asked()) throw CommandError("no recording was started");
+    if (!recorder.askedRunBegun()) {
+        recorder.dropAsk();
+        throw CommandError(
+            "no scene has loaded since the recording started: a run begins with one");
+    }
+    recorder.dropAsk();
+    return runToJson(recorder.run());
+}
+
+// The run a command names: "run" (a run as "record" answers it) or "file" (a run file or a
+// run's JSON). Everything is checked before anything is played.
+Run namedRun(const Arguments& a) {
+    if (a.has("run") == a.has("file"))
+        throw CommandError("\"replay\" takes a \"run\" or a \"file\", one of the two");
+    try {
+        if (a.has("file")) return readRun(a.text("file"));
+        return runFromJson(a.value("run"));
+    } catch (const RunError& e) {
+        throw CommandError(std::string("not a run this game can play: ") + e.what());
+    }
+}
+
+// Plays a run back headless in a world of its own, checking its checkpoints, and answers how
+// it went; "hashes": [frames] adds the state hash after each of those frames. With "watch":
+// true the game shows it instead, as Watch Replay does.
+Json replay(Game& game, const Arguments& a) {
+    Run run = namedRun(a);
+    std::set<std::uint32_t> asked;
+    if (a.has("hashes")) {
+        const Json& frames = a.value("hashes");
+        if (!frames.is_array() || frames.size() > 1000)
+            throw CommandError("\"hashes\" must be a list of at most 1000 frame numbers");
+        for (const Json& frame : frames) {
+            asked.insert(static_cast<std::uint32_t>(
+                integerArgument(frame, "hashes", 1, std::max<std::uint32_t>(run.frameCount, 1))));
+        }
+    }
+    if (a.has("watch") && a.truth("watch")) {
+        std::string error;
+        const std::uint32_t frames = run.frameCount;
+        if (!game.runs().watch(std::move(run), error)) throw CommandError(error);
+        return Json{{"frames", frames}};
+    }
+    std::unique_ptr<ReplayStage> stage;
+    try {
+        stage = std::make_unique<ReplayStage>(game.registry(), game.assetRoot(), game.config(),
+                                              std::move(run));
+    } catch (const RunError& e) {
+        throw CommandError(e.what());
+    }
+    const auto hashNow = [&stage] {
+        return digestText(stage->withItsFlags([&stage] { return stateHash(stage->engine()); }));
+    };
+    Json hashes = Json::object();
+    while (!stage->player().finished()) {
+        stage->step();
+        const std::uint32_t frame = stage->player().framesPlayed();
+        if (asked.count(frame) != 0 && stage->player().divergence().empty())
+            hashes[std::to_string(frame)] = hashNow();
+    }
+    if (!stage->player().divergence().empty()) throw CommandError(stage->player().divergence());
+    return Json{{"frames", stage->player().framesPlayed()},
+                {"checkpoints", stage->player().run().checkpoints.size()},
+                {"hash", hashNow()},
+                {"hashes", hashes}};
+}
+
+// The best run kept for a mode and level: its time, health left, frames and size on disk, and
+// with "run": true the run itself; null when there is none.
+Json bestrun(Game& game, const Arguments& a) {
+    const int slot =
+        progressSlot(static_cast<int>(a.integer("mode")), static_cast<int>(a.integer("scene")));
+    const Run* best = game.runs().kept().find(slot);
+    if (best == nullptr) return nullptr;
+    Json answer{{"levelMs", best->result.levelMs},
+                {"healthLeft", best->result.healthLeft},
+                {"frames", best->frameCount},
+                {"bytes", runFileBytes(*best).size()}};
+    if (a.has("run") && a.truth("run")) answer["run"] = runToJson(*best);
+    return answer;
+}
 
 // Every command by the name in its "do" field, with what it takes, one a line (kept so by
 // hand): a new command is its line in kCommands and its function above.
@@ -751,6 +868,12 @@ const std::vector<Command>& commands() {
         {{"state", {}}, state},
         {{"notice", {{"text", K::Text, true}}}, notice},
         {{"hash", {}}, hash},
+        {{"record", {{"start", K::TrueFalse}, {"stop", K::TrueFalse}, {"scene", K::Value}, kDt}}, record},
+        {{"replay", {{"run", K::Value}, {"file", K::Text}, {"hashes", K::Value},
+                     {"watch", K::TrueFalse}}}, replay},
+        {{"bestrun", {{"mode", K::Integer, true, 0, kModeCount - 1},
+                      {"scene", K::Integer, true, kFirstLevel, kLastLevel},
+                      {"run", K::TrueFalse}}}, bestrun},
     };
     // clang-format on
     return kCommands;

@@ -112,8 +112,8 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
     const double gameMs = millisecondsSince(started);
 
     auto frame = [&] {
-        engine.runFrame(1.0f / 60.0f);
-        renderer->drawFrame(engine.scene(), options.width, options.height);
+        game.runFrame(1.0f / 60.0f);
+        renderer->drawFrame(game.shownScene(), options.width, options.height);
         // Wait for the frame as a window's buffer swap would: without a display nothing else
         // does, and the software driver then keeps every queued frame's work, growing by
         // megabytes a frame.
@@ -140,7 +140,7 @@ int shoot(const ShotOptions& options, Clock::time_point started) {
         scriptStatus = runner.run(in, std::cout);
     }
     for (int i = 0; i < options.frames; ++i) frame();
-    renderer->drawFrame(engine.scene(), options.width, options.height);
+    renderer->drawFrame(game.shownScene(), options.width, options.height);
     const std::vector<std::uint8_t> pixels = renderer->readPixels(options.width, options.height);
     if (pixels.empty() || stbi_write_png(options.out.c_str(), options.width, options.height, 4,
                                          pixels.data(), options.width * 4) == 0) {

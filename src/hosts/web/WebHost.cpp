@@ -29,6 +29,7 @@
 #include "input/HostRules.h"
 #include "render/Frame.h"
 #include "render/Renderer.h"
+#include "replay/GameRuns.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
 #include "ui/Notice.h"
@@ -66,6 +67,11 @@ EM_JS(void, markStartUp, (const char* step), {
 // stored meanwhile (web/savedData.js says how).
 EM_JS(void, persistSettings, (), {
     Module.riverbiteStore.persist();
+});
+
+// Stores a file the game wrote in the saved-data folder besides the settings (a best run).
+EM_JS(void, persistFile, (const char* path), {
+    Module.riverbiteStore.persistFile(UTF8ToString(path));
 });
 
 // Once the player has said yes to the game keeping their data, ask the browser not to evict
@@ -190,6 +196,7 @@ struct WebGame {
     int widthPx = 1;
     int heightPx = 1;
     std::map<std::string, int> savedSettings;
+    FrameClock clock;
     bool askedToKeepStorage = false;
     int lostContexts = 0;  // times the graphics were lost and made again
     bool firstFrameShown = false;
@@ -429,17 +436,17 @@ void frame() {
     try {
         fitCanvas();
         pollGamepads();
-        engine.runFrame(clampFrameSeconds(realSeconds));
+        w.game.runFrame(w.clock.step(realSeconds));
         if (const int buzz = engine.input().takeVibration(); buzz > 0) vibrate(buzz);
         // Sound starts once its device is open (a task of its own after the first frame), and
         // the clips not yet heard are made one a frame from then on, so the first picture is
         // not held up by opening the device or synthesising them.
         if (w.firstFrameShown && w.sound) {
             w.sound->setMix(w.game.soundMix());
-            w.sound->follow(engine.scene());
+            w.sound->follow(w.game.shownScene());
             w.sound->prepareNextClip();
         }
-        if (w.renderer) w.renderer->drawFrame(engine.scene(), w.widthPx, w.heightPx);
+        if (w.renderer) w.renderer->drawFrame(w.game.shownScene(), w.widthPx, w.heightPx);
         holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
         if (!w.firstFrameShown && w.renderer) {
             w.firstFrameShown = true;
@@ -450,8 +457,12 @@ void frame() {
     } catch (const std::exception& e) {
         engineLog().warn(std::string("a frame failed: ") + e.what());
     }
-    // The settings store has written its file at the end of the frame if anything changed;
-    // the browser keeps it only once the folder is synced to its storage.
+    // The settings store has written its file at the end of the frame if anything changed, and
+    // a won level may have written a best run; the browser keeps them only once they are in its
+    // storage.
+    for (const std::filesystem::path& file : w.game.runs().kept().takeWritten()) {
+        persistFile(file.c_str());
+    }
     if (w.game.settings().values() != w.savedSettings) {
         w.savedSettings = w.game.settings().values();
         persistSettings();
