@@ -77,7 +77,14 @@ list=(
     "35-settings|0|settings|1280x720|Settings, left-handed on"
     "36-levels-stars|0|levels-stars|1280x720|Levels won, stars; a locked one tapped|1"
     "37-new-best|1|new-best|1280x720|Won: New best|1"
+    "38-watch-replay|1|watch-replay|1280x720|Watch Replay of level 1's golden run|1"
+    "39-ghost|1|ghost|1280x720|A won level again: the ghost of the best run|1"
 )
+
+# The Watch Replay shot plays level 1's golden run, which its script names relative to the
+# folder the shots run in.
+python3 -c 'import json, sys; json.dump(json.load(open(sys.argv[1]))["run"], open(sys.argv[2], "w"))' \
+    "${root}/tests/golden/level01.json" "${work}/level01.run.json"
 
 sheet=()
 for entry in "${list[@]}"; do
@@ -85,7 +92,7 @@ for entry in "${list[@]}"; do
     args=(shot --scene "${scene}" --size "${size}" --out "${work}/full/${name}.png")
     [[ -n "${frames}" ]] && args+=(--frames "${frames}")
     [[ -n "${script}" ]] && args+=(--script "${shots}/${script}.jsonl")
-    if ! "${game}" "${args[@]}" >"${work}/${name}.answers" 2>"${work}/${name}.log"; then
+    if ! (cd "${work}" && "${game}" "${args[@]}") >"${work}/${name}.answers" 2>"${work}/${name}.log"; then
         cat "${work}/${name}.log" >&2
         echo "screenshots: ${name} failed" >&2
         exit 1
