@@ -240,16 +240,26 @@ void PreyPointer::lateUpdate() {
         const ScreenRect centres = centresInside(area, shape);
         centre = glm::clamp(over, centres.min, centres.max);
         if (!clearAt(centre, shape)) {
-            // Rings round the place over it, the places above it first.
+            // Rings round the place over it, the places above it first. Where no place is
+            // clear the search runs out to the far corners, so a place where the badge alone
+            // would not be clear is passed over before the whole marker is worked out: the
+            // marker holds the badge, so it would not be clear there either.
             constexpr int kAngles = 16;
+            std::array<Vec2, kAngles> ways{};
+            for (int k = 0; k < kAngles; ++k) {
+                const int side = (k % 2 == 0) ? 1 : -1;
+                const float angle = side * ((k + 1) / 2) * (6.2831853f / kAngles);
+                ways[static_cast<std::size_t>(k)] = Vec2(std::sin(angle), -std::cos(angle));
+            }
+            MarkerShape badgeAlone;
+            badgeAlone.bounds = square(Vec2(0.0f), kBadgeSize * scale);
             const float step = ui.cssPx(kRingStepCss);
             const float reach = glm::length(safe.size());
             bool found = false;
             for (float r = step; r < reach && !found; r += step) {
                 for (int k = 0; k < kAngles && !found; ++k) {
-                    const int side = (k % 2 == 0) ? 1 : -1;
-                    const float angle = side * ((k + 1) / 2) * (6.2831853f / kAngles);
-                    const Vec2 place = centre + r * Vec2(std::sin(angle), -std::cos(angle));
+                    const Vec2 place = centre + r * ways[static_cast<std::size_t>(k)];
+                    if (!clearAt(place, badgeAlone)) continue;
                     const Vec2 toPrey = prey - place;
                     if (glm::length(toPrey) < 1e-3f) continue;
                     const Vec2 way = glm::normalize(toPrey);
