@@ -3,9 +3,10 @@
 // above where every object is in view. The null renderer builds exactly the draw lists the GPU
 // gets and counts them; the GL renderer also submits them to an offscreen OpenGL ES context
 // (llvmpipe when there is no GPU, so its times are the CPU's drawing too). Counters: draw calls
-// (world and interface), triangles, objects drawn.
+// (world and interface), triangles, objects drawn; and, per level, the pixels a frame shades.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "BenchGame.h"
@@ -55,6 +56,35 @@ BENCHMARK(BM_NullRendererFrame)
     ->Args({12, 0})
     ->Args({12, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The pixels a frame of each level shades (render/ShadingEstimate.h), landscape at 1280 x 720
+// and on an upright phone (390 x 844 at three device pixels a point, the world at the browser's
+// budget of 0.6 megapixels), as counters: the frame's shading is what a phone's GPU spends its
+// time on. The time is the estimate's own.
+void BM_PixelsShaded(benchmark::State& state) {
+    const bool phone = state.range(1) != 0;
+    const int width = phone ? 1170 : kWidth;
+    const int height = phone ? 2532 : kHeight;
+    const float scale = phone ? std::sqrt(6.0e5f / (width * height)) : 1.0f;
+    const rb::Scene& scene = level(static_cast<int>(state.range(0)), false);
+    const std::unique_ptr<rb::Renderer> renderer = rb::makeNullRenderer(true);
+    renderer->setWorldScale(scale);
+    for (auto _ : state) renderer->drawFrame(scene, width, height);
+    const rb::ShadingEstimate& shaded = renderer->stats().shading;
+    state.counters["pixelsShaded"] = static_cast<double>(shaded.pixelsShaded);
+    state.counters["overdraw"] = shaded.overdraw;
+    state.counters["land"] = static_cast<double>(shaded.land);
+    state.counters["sky"] = static_cast<double>(shaded.sky);
+    state.counters["models"] = static_cast<double>(shaded.models);
+    state.counters["seeThrough"] = static_cast<double>(shaded.seeThrough);
+    state.counters["stretch"] = static_cast<double>(shaded.stretch);
+    state.counters["interface"] = static_cast<double>(shaded.interface);
+}
+BENCHMARK(BM_PixelsShaded)
+    ->ArgNames({"level", "phone"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 12, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_GlRendererFrame(benchmark::State& state) {
     rb::OffscreenGl gl;

@@ -63,6 +63,8 @@ if(RIVERBITE_SYSTEM_FONT)
 endif()
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/riverbite/assets
   REGEX "/scenes/test$" EXCLUDE ${RIVERBITE_FONT_EXCLUDES})
+# The textures and the font atlas the build prepared for the first frame (tools/prepare).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/prepared/ DESTINATION ${CMAKE_INSTALL_DATADIR}/riverbite/prepared)
 install(FILES packaging/riverbite.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES "${RIVERBITE_PACKAGING_OUT}/riverbite.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright "${RIVERBITE_PACKAGING_OUT}/changelog.gz"

@@ -65,7 +65,7 @@ GAME_ROOMS = [
     # with its runs around each frame (GameRuns, which Game runs)
 ]
 
-HOST_ROOMS = ["input", "runner", "desktop", "web", "shot"]
+HOST_ROOMS = ["input", "pacing", "runner", "desktop", "web", "shot"]
 
 LAYERS = ["engine", "game", "hosts"]  # lowest first
 

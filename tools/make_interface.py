@@ -72,6 +72,7 @@ SETTING_ROWS = [
     ("ReduceShake", "Reduce camera shake", ["Off", "On"], None),
     ("SteeringMode", "Steering", ["Turn", "Point"], "Point: swim where you push"),
     ("GhostOff", "Ghost of your best", ["On", "Off"], None),
+    ("Quality", "Quality", ["Auto", "High", "Low"], "Low: smoother, less sharp"),
 ]
 
 

@@ -4,10 +4,16 @@
 //     their ratio, the longest main-thread task from navigation to that frame, and the moments
 //     the page marks on the way (Module.riverbiteTimes), each page load in a fresh context
 //     (nothing cached);
-//   resolution: level 12's mean frame time on an 844 x 390 phone at device pixel ratio 1 and 3,
-//     their ratio, and the world's scale at each.
+//   resolution: level 12's mean frame time on a phone held sideways (844 x 390) and upright
+//     (390 x 844) at device pixel ratio 1 and 3, the ratio of the two in each hold, and the
+//     world's scale at each;
+//   download: what a first visit transfers (the bodies the server sends, the service worker's
+//     own requests included, until the worker is active with every file kept) against the
+//     files' compressed size (the brotli copies), and that a second start then needs none.
 //
-//   node tools/web_bench.mjs [WEB_DIR]     (default build/web/web)
+//   node tools/web_bench.mjs [WEB_DIR] [startup] [resolution] [download]
+//     (default build/web/web, every section)
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -15,11 +21,18 @@ import { serveFolder } from '../tests/browser/staticServer.mjs';
 import { launchChromium } from '../tests/browser/chromium.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web', 'web'));
+const sections = ['startup', 'resolution', 'download'];
+const args = process.argv.slice(2);
+const webDir = path.resolve(args.find((a) => !sections.includes(a)) || path.join(root, 'build', 'web', 'web'));
+const wanted = args.filter((a) => sections.includes(a));
+const run = (section) => wanted.length === 0 || wanted.includes(section);
 const viewport = { width: 844, height: 390 };
+const upright = { width: 390, height: 844 };
 const startRuns = 5;
 
-const server = await serveFolder(webDir);
+// Every body the server sends, by path: what a visit transfers.
+const sent = [];
+const server = await serveFolder(webDir, { onSent: (file, bytes) => sent.push([file, bytes]) });
 const browser = await launchChromium();
 
 const median = (values) => {
@@ -54,8 +67,8 @@ async function startUp() {
     return result;
 }
 
-async function levelFrameMs(density) {
-    const context = await browser.newContext({ viewport, deviceScaleFactor: density, hasTouch: true, isMobile: true });
+async function levelFrameMs(density, hold = viewport) {
+    const context = await browser.newContext({ viewport: hold, deviceScaleFactor: density, hasTouch: true, isMobile: true });
     const page = await context.newPage();
     await page.goto(server.url);
     await page.waitForFunction(() => window.Module && Module.riverbiteFrames() >= 3, null, { timeout: 60000 });
@@ -75,46 +88,95 @@ async function levelFrameMs(density) {
     return measured;
 }
 
-// A freshly started browser launches its graphics process with the first WebGL context any
-// page asks for: about half a second on this machine, on a blank page just the same. A phone's
-// browser has it running already, so a blank page makes the browser's first context before the
-// game is measured.
-{
-    const context = await browser.newContext();
+// A first visit: from navigation until the worker is active and keeps every file, then a second
+// start, which must transfer nothing but the worker's own update check.
+async function firstVisit() {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
     const page = await context.newPage();
-    const ms = await page.evaluate(() => {
-        const start = performance.now();
-        document.createElement('canvas').getContext('webgl2');
-        return performance.now() - start;
+    sent.length = 0;
+    await page.goto(server.url);
+    const kept = () => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (!registration || !registration.active || registration.active.state !== 'activated') return false;
+        const cache = await caches.open('riverbite-' + Module.riverbiteBuild);
+        return (await cache.keys()).length >= 8;
     });
-    console.log(`the browser's first WebGL context (a blank page): ${ms.toFixed(0)} ms`);
+    for (let waited = 0; !(await kept()); waited += 200) {
+        if (waited > 60000) throw new Error('the service worker kept nothing in a minute');
+        await page.waitForTimeout(200);
+    }
+    await page.waitForTimeout(500);
+    const first = sent.splice(0);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.riverbiteFrames() >= 3, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const second = sent.splice(0);
     await context.close();
+    return { first, second };
 }
 
-const starts = [];
-for (let i = 0; i < startRuns; ++i) starts.push(await startUp());
-const ratios = starts.map((s) => s.firstFrame / s.wasmInstantiated);
-console.log(`start-up (${startRuns} page loads, ms since navigation, median):`);
-console.log(`  wasm instantiated ${median(starts.map((s) => s.wasmInstantiated)).toFixed(0)}, ` +
-    `first consent frame ${median(starts.map((s) => s.firstFrame)).toFixed(0)}, ` +
-    `ratio ${median(ratios).toFixed(2)} (per load: ${ratios.map((r) => r.toFixed(2)).join(' ')})`);
-console.log(`  longest main-thread task before the first frame: ${median(starts.map((s) => s.longestTask)).toFixed(0)} ms ` +
-    `(per load: ${starts.map((s) => s.longestTask.toFixed(0)).join(' ')})`);
+// Every file the build wrote, the game's own pages among them, as brotli sends it.
+function filesCompressed() {
+    const copies = fs.readdirSync(webDir).filter((name) => name.endsWith('.br'));
+    return copies.reduce((sum, name) => sum + fs.statSync(path.join(webDir, name)).size, 0);
+}
 
-// Where the time before the first frame went: each moment the page marks, in the order of a
-// start, as the median over the loads.
-const moments = Object.keys(starts[0].times).sort((a, b) => starts[0].times[a] - starts[0].times[b]);
-console.log('  moments (median ms): ' +
-    moments.map((name) => `${name} ${median(starts.map((s) => s.times[name] ?? NaN)).toFixed(0)}`).join(', '));
-console.log('  long tasks of the first load (start ms + duration): ' +
-    starts[0].longTasks.map(([start, duration]) => `${start.toFixed(0)}+${duration.toFixed(0)}`).join(' '));
+if (run('startup')) {
+    // A freshly started browser launches its graphics process with the first WebGL context any
+    // page asks for: about half a second on this machine, on a blank page just the same. A
+    // phone's browser has it running already, so a blank page makes the browser's first context
+    // before the game is measured.
+    {
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        const ms = await page.evaluate(() => {
+            const start = performance.now();
+            document.createElement('canvas').getContext('webgl2');
+            return performance.now() - start;
+        });
+        console.log(`the browser's first WebGL context (a blank page): ${ms.toFixed(0)} ms`);
+        await context.close();
+    }
 
-const one = await levelFrameMs(1);
-const three = await levelFrameMs(3);
-console.log(`level 12 on ${viewport.width} x ${viewport.height}:`);
-console.log(`  ratio 1: ${one.ms.toFixed(1)} ms a frame (buffer ${one.buffer.join(' x ')}, world scale ${one.scale.toFixed(2)})`);
-console.log(`  ratio 3: ${three.ms.toFixed(1)} ms a frame (buffer ${three.buffer.join(' x ')}, world scale ${three.scale.toFixed(2)})`);
-console.log(`  ratio 3 / ratio 1: ${(three.ms / one.ms).toFixed(2)}`);
+    const starts = [];
+    for (let i = 0; i < startRuns; ++i) starts.push(await startUp());
+    const ratios = starts.map((s) => s.firstFrame / s.wasmInstantiated);
+    console.log(`start-up (${startRuns} page loads, ms since navigation, median):`);
+    console.log(`  wasm instantiated ${median(starts.map((s) => s.wasmInstantiated)).toFixed(0)}, ` +
+        `first consent frame ${median(starts.map((s) => s.firstFrame)).toFixed(0)}, ` +
+        `ratio ${median(ratios).toFixed(2)} (per load: ${ratios.map((r) => r.toFixed(2)).join(' ')})`);
+    console.log(`  longest main-thread task before the first frame: ${median(starts.map((s) => s.longestTask)).toFixed(0)} ms ` +
+        `(per load: ${starts.map((s) => s.longestTask.toFixed(0)).join(' ')})`);
+
+    // Where the time before the first frame went: each moment the page marks, in the order of a
+    // start, as the median over the loads.
+    const moments = Object.keys(starts[0].times).sort((a, b) => starts[0].times[a] - starts[0].times[b]);
+    console.log('  moments (median ms): ' +
+        moments.map((name) => `${name} ${median(starts.map((s) => s.times[name] ?? NaN)).toFixed(0)}`).join(', '));
+    console.log('  long tasks of the first load (start ms + duration): ' +
+        starts[0].longTasks.map(([start, duration]) => `${start.toFixed(0)}+${duration.toFixed(0)}`).join(' '));
+}
+
+if (run('resolution')) {
+    for (const [name, hold] of [['sideways', viewport], ['upright', upright]]) {
+        const one = await levelFrameMs(1, hold);
+        const three = await levelFrameMs(3, hold);
+        console.log(`level 12 ${name}, ${hold.width} x ${hold.height}:`);
+        console.log(`  ratio 1: ${one.ms.toFixed(1)} ms a frame (buffer ${one.buffer.join(' x ')}, world scale ${one.scale.toFixed(2)})`);
+        console.log(`  ratio 3: ${three.ms.toFixed(1)} ms a frame (buffer ${three.buffer.join(' x ')}, world scale ${three.scale.toFixed(2)})`);
+        console.log(`  ratio 3 / ratio 1: ${(three.ms / one.ms).toFixed(2)}`);
+    }
+}
+
+if (run('download')) {
+    const { first, second } = await firstVisit();
+    const files = filesCompressed();
+    const total = (list) => list.reduce((sum, [, bytes]) => sum + bytes, 0);
+    console.log(`first visit: ${total(first)} body bytes in ${first.length} requests for ${files} bytes of files ` +
+        `(brotli): ${(total(first) / files).toFixed(3)} of the files`);
+    console.log(`  ${first.map(([file, bytes]) => `${file} ${bytes}`).join(', ')}`);
+    console.log(`second start: ${total(second)} body bytes (${second.map(([file]) => file).join(', ') || 'none'})`);
+}
 
 await browser.close();
 await server.close();

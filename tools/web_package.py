@@ -10,17 +10,20 @@
         (tools/bake_font).
 
     web_package.py page SOURCE_WEB_DIR OUT_DIR
-        Beside the linked riverbite.{js,wasm,data}: writes the page (index.html, with the sizes
-        of the files it downloads, so its loading bar can show real progress), the game's own
-        pages (assets/pages: the privacy policy the game's Privacy buttons open), the app's icons
-        and manifest, and the service worker that keeps the game, its pages included, for
-        offline play. The worker's cache is named after a hash of every file it keeps, so a new
-        build replaces the old one whole. Then every file gets a brotli (.br) and a gzip (.gz) copy beside it for servers
+        Beside the linked riverbite.{js,wasm,data}: writes the page (index.html, with the build's
+        version and the size and SHA-256 of each file it downloads: its loading bar shows real
+        progress and it never starts on files of two builds), the game's own pages
+        (assets/pages: the privacy policy the game's Privacy buttons open), the app's icons and
+        manifest, and the service worker that keeps the game, its pages included, for offline
+        play, with the same version and the hash of every file it keeps: its cache is named
+        after the version, so a new build replaces the old one whole. Then every file gets a
+        brotli (.br) and a gzip (.gz) copy beside it for servers
         that send files precompressed (scripts/play --web, tests/browser/staticServer.mjs).
 
 It runs with Debian's Python, which has fontTools and brotli (scripts/setup installs them).
 """
 
+import base64
 import gzip
 import hashlib
 import json
@@ -38,10 +41,10 @@ ROOT = Path(__file__).resolve().parent.parent
 FONT = "DejaVuSans-Bold.ttf"
 THEME = (0x1D, 0x3B, 0x2A)
 
-# What the page downloads before the game can start, and what the worker keeps for offline.
-DOWNLOADS = ["riverbite.wasm", "riverbite.data"]
-CACHED = ["./", "index.html", "riverbite.js", "riverbite.wasm", "riverbite.data",
-          "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+# What the page downloads before the game can start, and the rest the worker keeps for offline
+# (with the page itself, as ./ and index.html, and the game's own pages).
+DOWNLOADS = ["riverbite.wasm", "riverbite.data", "riverbite.js"]
+EXTRAS = ["manifest.webmanifest", "icon-192.png", "icon-512.png"]
 # The game's own pages, opened in a tab of their own by the game's links (SystemLinks).
 PAGES = ROOT / "assets" / "pages"
 
@@ -154,30 +157,45 @@ def compress(file):
     Path(str(file) + ".gz").write_bytes(gzip.compress(data, compresslevel=9, mtime=0))
 
 
+def integrity(data):
+    """The Subresource Integrity value of `data`: what fetch() and the worker check bytes by."""
+    return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
+
+
 def pack_page(source_web, out):
     source_web, out = Path(source_web), Path(out)
     for old in out.glob("*.br"):
         old.unlink()
     for old in out.glob("*.gz"):
         old.unlink()
-    sizes = {name: (out / name).stat().st_size for name in DOWNLOADS}
-    page = (source_web / "index.html").read_text()
-    page = page.replace("/*DOWNLOAD_SIZES*/{}", json.dumps(sizes, sort_keys=True))
-    (out / "index.html").write_text(page)
     (out / "manifest.webmanifest").write_text(manifest())
     pages = sorted(PAGES.glob("*.html"))
     for own in pages:
         shutil.copyfile(own, out / own.name)
-    cached = CACHED + [own.name for own in pages]
     for size in (192, 512):
         target = out / f"icon-{size}.png"
         if not target.exists():  # the icons never change between builds; drawing them is slow
             target.write_bytes(icon(size))
+    # The build's version is a hash of its files; the page and the worker both carry it, and the
+    # size and hash of every file, so that neither ever takes a file of another build.
+    files = {}
     digest = hashlib.sha256()
-    for name in cached[1:]:
-        digest.update(name.encode() + b"\0" + (out / name).read_bytes())
+    for name in DOWNLOADS + EXTRAS + [own.name for own in pages]:
+        data = (out / name).read_bytes()
+        files[name] = {"size": len(data), "integrity": integrity(data)}
+        digest.update(name.encode() + b"\0" + data)
+    version = digest.hexdigest()[:16]
+    page = (source_web / "index.html").read_text()
+    build = {"version": version, "files": files}
+    page = page.replace("/*BUILD*/{version: 'DEVELOPMENT', files: {}}",
+                        json.dumps(build, sort_keys=True))
+    (out / "index.html").write_text(page)
+    page_integrity = integrity(page.encode())
+    cached = [{"url": "./", "integrity": page_integrity},
+              {"url": "index.html", "integrity": page_integrity}]
+    cached += [{"url": name, "integrity": entry["integrity"]} for name, entry in files.items()]
     worker = (source_web / "sw.js").read_text()
-    worker = worker.replace("'DEVELOPMENT'", json.dumps(digest.hexdigest()[:16]))
+    worker = worker.replace("'DEVELOPMENT'", json.dumps(version))
     worker = worker.replace("/*CACHED_FILES*/[]", json.dumps(cached))
     (out / "sw.js").write_text(worker)
     for file in sorted(out.iterdir()):

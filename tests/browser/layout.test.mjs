@@ -173,7 +173,8 @@ for (const viewport of viewports) {
                 await page.waitForFunction((n) => Module.riverbiteFrames() >= n, frames + 2, { timeout: 30000 });
                 const shown = await page.evaluate((p) => Module.riverbite({ do: 'alpha', object: p }).value, screen.panel);
                 assert.equal(shown, 1, `${where}: ${screen.panel} is shown`);
-                const dpr = viewport.dpr;
+                // The game draws at most two device pixels a point (its auto quality).
+                const dpr = Math.min(viewport.dpr, 2);
                 const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
                 assert.deepEqual(canvas, [size.width * dpr, size.height * dpr], `${where}: the canvas fills the screen`);
                 const safe = {

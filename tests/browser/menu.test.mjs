@@ -189,6 +189,9 @@ test('a won level is kept as the best run in the browser\'s storage', async () =
     await game({ do: 'load', scene: 2 });
     await game({ do: 'set', object: 'InterfaceCamera', component: 'GamePlay', field: 'TotalEnmyes', value: 0 });
     await waitForPanel('LaveledSuccess');
+    // The run is kept once the panel is up and game time has stopped: give it a few frames.
+    await page.waitForFunction(() => Module.riverbite({ do: 'bestrun', mode: 0, scene: 2 }).value !== null,
+        null, { timeout: 5000 }).catch(() => {});
     const best = await game({ do: 'bestrun', mode: 0, scene: 2 });
     assert.ok(best && best.levelMs > 0, `a best run: ${JSON.stringify(best)}`);
     // The run's file goes to the browser's storage in a write of its own.

@@ -187,6 +187,34 @@ test('with the network gone, a second start comes from what the service worker k
     }
 });
 
+test('paused, the page rests: a few frames a second, drawn only when the picture changes', async () => {
+    const p = await phone({ width: 844, height: 390 });
+    try {
+        await p.page.goto(server.url);
+        await p.waitForFrames(3);
+        await p.game({ do: 'setpref', key: 'GDPR', value: 1 });
+        await p.game({ do: 'load', scene: 2 });
+        await p.waitShown('GamePlayPanel');
+        await p.tap('PauseButton');
+        await p.waitShown('PausedPanel');
+        await p.page.waitForTimeout(500);
+        const count = () => p.page.evaluate(() => [Module.riverbiteFrames(), Module._riverbite_drawn_frames()]);
+        const before = await count();
+        await p.page.waitForTimeout(2000);
+        const rested = await count();
+        assert.ok(rested[0] - before[0] <= 25, `${rested[0] - before[0]} frames in 2 s at rest`);
+        assert.equal(rested[1] - before[1], 0, 'an unchanged picture is not drawn again');
+        assert.equal((await p.game({ do: 'state' })).timeScale, 0, 'game time stays stopped');
+        await p.page.keyboard.press('ArrowDown');
+        await p.page.waitForTimeout(300);
+        const moved = await count();
+        assert.ok(moved[1] > rested[1], 'the focus moving is drawn at once');
+        assert.deepEqual(p.errors, []);
+    } finally {
+        await p.context.close();
+    }
+});
+
 test('a level survives losing the graphics, and pauses itself when the page is frozen', async () => {
     const p = await phone({ width: 844, height: 390 });
     try {

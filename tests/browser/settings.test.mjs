@@ -65,10 +65,11 @@ async function phone(viewport = { width: 390, height: 844 }) {
     };
     const finger = (type, x, y) =>
         cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    // A finger on the middle of an interface object; the game's rectangles are in device pixels.
+    // A finger on the middle of an interface object; the game's rectangles are in the canvas's
+    // pixels, which are at most two a CSS pixel on this denser screen.
     const tap = async (object) => {
         const rect = await game({ do: 'rect', object });
-        const r = await page.evaluate(() => window.devicePixelRatio);
+        const r = await page.evaluate(() => canvas.width / canvas.getBoundingClientRect().width);
         await finger('touchStart', rect.centre[0] / r, rect.centre[1] / r);
         await finger('touchEnd', rect.centre[0] / r, rect.centre[1] / r);
         await settle();

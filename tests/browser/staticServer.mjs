@@ -87,7 +87,8 @@ function openEncoded(file, changedMs, accepted, done) {
     next(0);
 }
 
-function send(request, response, file, fd, stats, encoding) {
+// Sends the open file `fd`; sent(bytes) once its whole body has gone out.
+function send(request, response, file, fd, stats, encoding, sent) {
     const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Content-Length': stats.size,
@@ -99,18 +100,23 @@ function send(request, response, file, fd, stats, encoding) {
     if (request.method === 'HEAD' || stats.size === 0) {
         fs.close(fd, () => {});
         response.end();
+        if (request.method !== 'HEAD') sent(0);
         return;
     }
     const bytes = fs.createReadStream(null, { fd, start: 0, end: stats.size - 1 });
-    let sent = 0;
-    bytes.on('data', (chunk) => { sent += chunk.length; });
+    let count = 0;
+    bytes.on('data', (chunk) => { count += chunk.length; });
     pipeline(bytes, response, (error) => {
         // Cut short on disk, or the reader went away: this response ends, nothing else does.
-        if (error || sent < stats.size) response.destroy();
+        if (error || count < stats.size) {
+            response.destroy();
+        } else {
+            sent(count);
+        }
     });
 }
 
-function answer(request, response, base) {
+function answer(request, response, base, onSent) {
     if (request.method !== 'GET' && request.method !== 'HEAD') {
         response.writeHead(405).end();
         return;
@@ -128,23 +134,25 @@ function answer(request, response, base) {
         }
         const accepted = String(request.headers['accept-encoding'] || '');
         openEncoded(file, stats.mtimeMs, accepted, (copyFd, copyStats, encoding) => {
+            const sent = (bytes) => onSent(relative, bytes, encoding || null);
             if (copyFd === null) {
-                send(request, response, file, fd, stats, null);
+                send(request, response, file, fd, stats, null, sent);
             } else {
                 fs.close(fd, () => {});
-                send(request, response, file, copyFd, copyStats, encoding);
+                send(request, response, file, copyFd, copyStats, encoding, sent);
             }
         });
     });
 }
 
-// options: { host: '127.0.0.1' | '0.0.0.0', port: 0 }
+// options: { host: '127.0.0.1' | '0.0.0.0', port: 0, onSent: (path, bytes, encoding) => {} }
+// (onSent is told of every body sent whole: how many bytes, in which encoding or null)
 export function serveFolder(folder, options = {}) {
     const base = path.resolve(folder);
     const host = options.host || '127.0.0.1';
     const server = http.createServer((request, response) => {
         try {
-            answer(request, response, base);
+            answer(request, response, base, options.onSent || (() => {}));
         } catch (error) {
             console.warn('riverbite server:', error);
             if (!response.headersSent) {

@@ -104,6 +104,23 @@ TEST_F(GlRendererTest, TheSharedSkinChangesEveryModelThatWearsIt) {
     EXPECT_GT(middle.b, middle.r + 0.1f);
 }
 
+// A resting host asks for a frame only when its picture changed, or was not whole yet.
+TEST_F(GlRendererTest, AnUnchangedPictureIsDrawnOnceAndAWaitingTextureDrawsItAgain) {
+    Scene& scene = load(square("CrocodileSkin", 0.0f));
+    renderer_->setTexturesPerFrame(0);
+    EXPECT_TRUE(renderer_->drawFrameIfChanged(scene, kW, kH));
+    EXPECT_TRUE(renderer_->drawFrameIfChanged(scene, kW, kH)) << "the skin is still to come";
+    renderer_->setTexturesPerFrame(1);
+    EXPECT_TRUE(renderer_->drawFrameIfChanged(scene, kW, kH)) << "its turn came";
+    EXPECT_FALSE(renderer_->drawFrameIfChanged(scene, kW, kH));
+    EXPECT_FALSE(renderer_->drawFrameIfChanged(scene, kW, kH));
+    scene.find("Square")->setPosition({0.2f, 0.0f, 3.0f});
+    EXPECT_TRUE(renderer_->drawFrameIfChanged(scene, kW, kH)) << "the square moved";
+    renderer_->setWorldScale(0.5f);
+    EXPECT_TRUE(renderer_->drawFrameIfChanged(scene, kW, kH)) << "the world's scale changed";
+    EXPECT_TRUE(renderer_->drawFrameIfChanged(scene, kW, kH / 2)) << "the screen's size changed";
+}
+
 // The browser allows no painting in its first frame and one texture a frame after that.
 TEST_F(GlRendererTest, PastTheAllowanceASkinShowsPlainUntilItsTurnAndTheRestArePaintedAhead) {
     Scene& scene = load(square("CrocodileSkin", 0.0f));

@@ -25,6 +25,7 @@ TEST(GlShaders, WholeProgramsStartWithTheVersionLineAndBodiesHaveNone) {
         {"stretch.frag", glsl::kStretchFragment, true},
         {"lighting.glsl", glsl::kLighting, false},
         {"lit.frag", glsl::kLitFragment, false},
+        {"terrain.vert", glsl::kTerrainVertex, false},
         {"terrain.frag", glsl::kTerrainFragment, false},
         {"water.frag", glsl::kWaterFragment, false},
         {"sky.frag", glsl::kSkyFragment, false},

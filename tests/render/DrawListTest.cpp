@@ -8,6 +8,8 @@
 #include "content/Models.h"
 #include "graphics/MeshRenderer.h"
 #include "graphics/ModelLibrary.h"
+#include "graphics/TerrainMesh.h"
+#include "physics/Terrain.h"
 #include "render/Frame.h"
 #include "render/WorldDrawListBuilder.h"
 #include "scene/Scene.h"
@@ -134,24 +136,34 @@ TEST_F(DrawListTest, AnimatedModelsArePosedFromTheNearestAnimation) {
     }
 }
 
-TEST_F(DrawListTest, SkyFirstThenSolidsThenShadowsThenSeeThroughFarToNear) {
+TEST_F(DrawListTest, SolidsNearestFirstThenSkyThenShadowsThenSeeThroughFarToNear) {
     const WorldFrame frame = build(sceneWith({
         R"({"name": "Ground", "components": [{"type": "Terrain", "halfSize": 30, "waterAreas": [[-30, 10, 30, 20]]}]})",
         mesh("Tree", "tree", "Nature", R"("position": [0, 0, 5], )"),
         mesh("NearSplash", "splash", "Splash", R"("position": [0, 0, 2], )"),
         mesh("FarSplash", "splash", "Splash", R"("position": [0, 0, 12], )"),
     }));
-    ASSERT_GE(frame.batches.size(), 6u);
-    EXPECT_EQ(frame.batches.front().shader, ShaderKind::Sky);
-    EXPECT_EQ(frame.batches[1].shader, ShaderKind::Terrain);
+    std::size_t sky = 0;
     std::size_t shadow = 0;
     for (std::size_t i = 0; i < frame.batches.size(); ++i) {
+        if (frame.batches[i].shader == ShaderKind::Sky) sky = i;
         if (frame.batches[i].shader == ShaderKind::Shadow) shadow = i;
     }
-    ASSERT_GT(shadow, 0u);
+    ASSERT_GT(sky, 0u);
+    ASSERT_EQ(shadow, sky + 1);
     for (std::size_t i = 0; i < frame.batches.size(); ++i) {
-        EXPECT_EQ(frame.batches[i].blended, i >= shadow) << i;
+        EXPECT_EQ(frame.batches[i].blended, i > sky) << i;
     }
+    // The land comes patch by patch: first the one under the camera (2 above it), then the tree
+    // (15 away), and the patches beyond the tree after it.
+    const auto tree = batchesOf(frame, "tree");
+    ASSERT_EQ(tree.size(), 1u);
+    const std::size_t treeAt = static_cast<std::size_t>(tree[0] - frame.batches.data());
+    EXPECT_EQ(frame.batches.front().shader, ShaderKind::Terrain);
+    EXPECT_GT(treeAt, 0u);
+    EXPECT_TRUE(std::any_of(frame.batches.begin() + static_cast<std::ptrdiff_t>(treeAt),
+                            frame.batches.begin() + static_cast<std::ptrdiff_t>(sky),
+                            [](const DrawBatch& b) { return b.shader == ShaderKind::Terrain; }));
     // After the shadows: the water (furthest of all), then the far splash, then the near one.
     std::vector<ShaderKind> tail;
     std::vector<float> z;
@@ -162,6 +174,69 @@ TEST_F(DrawListTest, SkyFirstThenSolidsThenShadowsThenSeeThroughFarToNear) {
     ASSERT_EQ(tail.size(), 3u);
     EXPECT_EQ(tail[0], ShaderKind::Water);
     EXPECT_GT(z[1], z[2]);
+}
+
+TEST_F(DrawListTest, OnlyTheLandInViewIsDrawn) {
+    // Looking along +Z from the middle of the world, the land behind the camera is left out.
+    const WorldFrame frame = build(
+        R"({"objects": [{"name": "Eye", "tag": "MainCamera", "position": [0, 2, 0],
+                         "components": [{"type": "Camera"}]},
+                        {"name": "Ground", "components": [{"type": "Terrain", "halfSize": 30}]}]})");
+    int drawn = 0;
+    int patches = 0;
+    for (const DrawBatch& b : frame.batches) {
+        if (b.shader != ShaderKind::Terrain) continue;
+        drawn += b.triangles;
+        ++patches;
+        EXPECT_GT(b.indexCount, 0);
+    }
+    const Terrain* terrain = sceneTerrain(fixture.engine().scene());
+    ASSERT_NE(terrain, nullptr);
+    const int whole = buildLandMesh(*terrain).triangleCount();
+    EXPECT_GT(patches, 1);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, whole * 3 / 4);
+}
+
+TEST_F(DrawListTest, FarFlatLandLosesDetailButTheBanksKeepIt) {
+    // A river across the world at z 10 to 20; the camera high at the southern edge, looking
+    // north over the flat land and the river.
+    const WorldFrame frame = build(
+        R"({"objects": [{"name": "Eye", "tag": "MainCamera", "position": [0, 12, -60],
+                         "rotation": [12, 0, 0], "components": [{"type": "Camera"}]},
+                        {"name": "Ground", "components": [{"type": "Terrain", "halfSize": 60,
+                         "waterAreas": [[-60, 10, 60, 20]]}]}]})");
+    const Terrain* terrain = sceneTerrain(fixture.engine().scene());
+    ASSERT_NE(terrain, nullptr);
+    std::vector<LandPatch> patches;
+    buildLandMesh(*terrain, &patches);
+    const Vec3 eye(0, 12, -60);
+    int farFlat = 0;
+    int bank = 0;
+    for (const DrawBatch& b : frame.batches) {
+        if (b.shader != ShaderKind::Terrain) continue;
+        const auto patch = std::find_if(patches.begin(), patches.end(), [&](const LandPatch& p) {
+            return std::any_of(p.levels.begin(), p.levels.end(),
+                               [&](const IndexRun& r) { return r.firstIndex == b.firstIndex; });
+        });
+        ASSERT_NE(patch, patches.end());
+        const bool flat = patch->boundsMax.y < 0.01f && patch->boundsMin.y > -2.0f &&
+                          patch->errors[kLandLevels - 1] == 0.0f;
+        const bool inWorld = patch->boundsMin.x >= -60.0f && patch->boundsMax.x <= 60.0f &&
+                             patch->boundsMin.z >= -60.0f && patch->boundsMax.z <= 60.0f;
+        const float distance =
+            glm::distance(glm::clamp(eye, patch->boundsMin, patch->boundsMax), eye);
+        if (inWorld && flat && distance > 45.0f) {
+            ++farFlat;
+            EXPECT_EQ(b.firstIndex, patch->levels[kLandLevels - 1].firstIndex);
+        }
+        if (inWorld && patch->boundsMin.z < 12.0f && patch->boundsMax.z > 8.0f) {
+            ++bank;
+            EXPECT_EQ(b.firstIndex, patch->levels[0].firstIndex);
+        }
+    }
+    EXPECT_GT(farFlat, 0);
+    EXPECT_GT(bank, 0);
 }
 
 TEST_F(DrawListTest, TheSceneCanBringItsOwnWaterSheet) {

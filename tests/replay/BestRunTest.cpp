@@ -72,6 +72,28 @@ TEST_F(BestRun, IsTheRunOfTheBestTimeKeptInAFileOfItsOwn) {
     EXPECT_NEAR(bestMs(later), 2000, 20) << "found again by the next game";
 }
 
+// The best run is found as the run of the best time, so a run's result must read in the very
+// numbers the win wrote: rounded as the best time is (a float's half milliseconds included),
+// and never 0 ms, which the best time cannot be.
+TEST_F(BestRun, ARunsResultIsInTheNumbersTheWinWrote) {
+    struct Case {
+        double seconds;
+        int levelMs;
+    };
+    for (const Case& c : {Case{0.0, 1}, Case{0.0045, 5}, Case{0.0085, 9}, Case{2.5, 2500}}) {
+        RunnerFixture run(folder);
+        run(R"({"do":"record","start":true,"scene":1})");
+        run.frames(2);
+        nlohmann::json set = nlohmann::json::parse(
+            R"({"do":"set","object":"LaveledSuccessResult","component":"LevelResult"})");
+        set["field"] = "levelSeconds";
+        set["value"] = c.seconds;
+        run(set.dump());
+        const nlohmann::json stopped = run(R"({"do":"record","stop":true})");
+        EXPECT_EQ(stopped["result"]["levelMs"], c.levelMs) << c.seconds << " s";
+    }
+}
+
 TEST_F(BestRun, AnUnreadableFileIsLeftAsideAndReplacedByTheNextBest) {
     std::filesystem::create_directories(folder / "runs");
     std::ofstream(folder / "runs" / "best-1.run") << "riverbite run\n{not json";

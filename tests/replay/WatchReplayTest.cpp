@@ -53,14 +53,18 @@ TEST_F(WatchReplay, PlaysTheRunBackToItsEndAndLeavesTheGameAsItWas) {
     const std::string before = hash();
     const nlohmann::json prefs = run(R"({"do":"prefs"})");
     const int frames = run(R"({"do":"bestrun","mode":0,"scene":2})")["frames"].get<int>();
+    const auto resting = [this] { return run(R"({"do":"picture"})")["resting"].get<bool>(); };
+    EXPECT_TRUE(resting()) << "the win's panel stands still";
     player.tap("SuccessWatchReplayButton", "Watch Replay");
     ASSERT_TRUE(replayState().is_object()) << "watching";
+    EXPECT_FALSE(resting()) << "a host draws the replay at full pace";
     run.frames(frames / 2);
     const nlohmann::json halfway = replayState();
     ASSERT_TRUE(halfway.is_object());
     EXPECT_NEAR(halfway["frame"].get<int>(), frames / 2, 2) << "at the pace it was played";
     run.frames(frames);
     EXPECT_TRUE(replayState().is_null()) << "over once the run is";
+    EXPECT_TRUE(resting()) << "the win's panel again";
     EXPECT_TRUE(warnings.empty()) << "the replay kept to its run: " << warnings.front();
     EXPECT_EQ(run(R"({"do":"prefs"})"), prefs) << "nothing written";
     EXPECT_EQ(hash(), before) << "the won level waited under the replay";

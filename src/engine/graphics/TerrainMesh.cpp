@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "physics/Terrain.h"
 
@@ -17,6 +18,38 @@ float smooth(float from, float to, float x) {
 float rolling(float x, float z) {
     return 0.5f + 0.25f * std::sin(x * 0.11f + 1.3f) * std::cos(z * 0.09f) +
            0.25f * std::sin(x * 0.043f - z * 0.061f);
+}
+
+float latticeValue(int x, int z, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(z) * 668265263u + salt * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+// Smooth value noise, 0 to 1, on a lattice of cells `cell` metres wide.
+float valueNoise(float x, float z, float cell, std::uint32_t salt) {
+    const float fx = x / cell;
+    const float fz = z / cell;
+    const int x0 = static_cast<int>(std::floor(fx));
+    const int z0 = static_cast<int>(std::floor(fz));
+    const float tx = smooth(0.0f, 1.0f, fx - static_cast<float>(x0));
+    const float tz = smooth(0.0f, 1.0f, fz - static_cast<float>(z0));
+    const float a = latticeValue(x0, z0, salt);
+    const float b = latticeValue(x0 + 1, z0, salt);
+    const float c = latticeValue(x0, z0 + 1, salt);
+    const float d = latticeValue(x0 + 1, z0 + 1, salt);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
+}
+
+// Broad patches of lighter, darker and drier grass, metres across: the ground's texture keeps
+// the fine detail, and these hide where it repeats.
+Vec3 grassPatches(float x, float z) {
+    const float broad = valueNoise(x, z, 4.8f, 1) * 0.6f + valueNoise(x, z, 2.4f, 2) * 0.3f +
+                        valueNoise(x, z, 1.2f, 3) * 0.1f;
+    Vec3 patches(0.9f + 0.2f * broad);
+    patches.x += 0.05f * smooth(0.55f, 0.8f, valueNoise(x, z, 6.3f, 4));
+    return patches;
 }
 
 // How far a point lies outside a water area's rectangle (0 inside).
@@ -44,6 +77,143 @@ std::vector<float> gridLines(float halfSize) {
     return lines;
 }
 
+// The grid lines a level of detail keeps between `from` and `to`: every `step`th, and the last.
+std::vector<int> keptLines(int from, int to, int step) {
+    std::vector<int> kept;
+    for (int line = from; line < to; line += step) kept.push_back(line);
+    kept.push_back(to);
+    return kept;
+}
+
+// What a level's triangles show at the vertices it leaves out: the height and the sand,
+// interpolated across the kept cell that covers them.
+float levelError(const MeshData& mesh, int n, const std::vector<int>& columns,
+                 const std::vector<int>& rows) {
+    float error = 0.0f;
+    auto at = [&](int i, int j) -> const Vertex& {
+        return mesh.vertices[static_cast<std::size_t>(j * n + i)];
+    };
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+            const int i0 = columns[c], i1 = columns[c + 1], j0 = rows[r], j1 = rows[r + 1];
+            for (int j = j0; j <= j1; ++j) {
+                for (int i = i0; i <= i1; ++i) {
+                    const float u = static_cast<float>(i - i0) / static_cast<float>(i1 - i0);
+                    const float v = static_cast<float>(j - j0) / static_cast<float>(j1 - j0);
+                    // The cell's two triangles split it from (i1, j0) to (i0, j1).
+                    const Vertex& a = at(i0, j0);
+                    const Vertex& b = at(i1, j0);
+                    const Vertex& c2 = at(i0, j1);
+                    const Vertex& d = at(i1, j1);
+                    float wa = 0, wb = 0, wc = 0, wd = 0;
+                    if (u + v <= 1.0f) {
+                        wa = 1.0f - u - v;
+                        wb = u;
+                        wc = v;
+                    } else {
+                        wd = u + v - 1.0f;
+                        wb = 1.0f - v;
+                        wc = 1.0f - u;
+                    }
+                    const float height = wa * a.position.y + wb * b.position.y +
+                                         wc * c2.position.y + wd * d.position.y;
+                    const float sand = (wa * a.colour[3] + wb * b.colour[3] + wc * c2.colour[3] +
+                                        wd * d.colour[3]) /
+                                       255.0f;
+                    const Vertex& real = at(i, j);
+                    error = std::max({error, std::abs(height - real.position.y),
+                                      std::abs(sand - real.colour[3] / 255.0f)});
+                }
+            }
+        }
+    }
+    return error;
+}
+
+using LevelIndices = std::array<std::vector<std::uint32_t>, kLandLevels>;
+
+// The patch of cells [i0, i1) x [j0, j1) of the land's n x n grid: its skirt's vertices
+// appended to the mesh, and its indices at every level appended to that level's (its runs
+// start within them).
+LandPatch addPatch(MeshData& mesh, LevelIndices& byLevel, int n, int i0, int j0, int i1, int j1) {
+    LandPatch patch;
+    patch.boundsMin = Vec3(std::numeric_limits<float>::max());
+    patch.boundsMax = Vec3(std::numeric_limits<float>::lowest());
+    auto index = [n](int i, int j) { return static_cast<std::uint32_t>(j * n + i); };
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            patch.boundsMin = glm::min(patch.boundsMin, mesh.vertices[index(i, j)].position);
+            patch.boundsMax = glm::max(patch.boundsMax, mesh.vertices[index(i, j)].position);
+        }
+    }
+    // The skirt hangs below every edge vertex, deeper than the patch is tall, so it reaches
+    // under any crack beside it.
+    const float drop = 0.5f + (patch.boundsMax.y - patch.boundsMin.y);
+    patch.boundsMin.y -= drop;
+    struct Edge {
+        std::vector<std::uint32_t> top;  // the edge's grid vertices in order
+        std::uint32_t firstBelow = 0;    // their copies hanging below, in the same order
+        Vec3 outward{0.0f};
+    };
+    std::array<Edge, 4> edges;
+    for (int i = i0; i <= i1; ++i) edges[0].top.push_back(index(i, j0));
+    for (int i = i0; i <= i1; ++i) edges[1].top.push_back(index(i, j1));
+    for (int j = j0; j <= j1; ++j) edges[2].top.push_back(index(i0, j));
+    for (int j = j0; j <= j1; ++j) edges[3].top.push_back(index(i1, j));
+    edges[0].outward = {0, 0, -1};
+    edges[1].outward = {0, 0, 1};
+    edges[2].outward = {-1, 0, 0};
+    edges[3].outward = {1, 0, 0};
+    for (Edge& edge : edges) {
+        edge.firstBelow = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (const std::uint32_t top : edge.top) {
+            Vertex below = mesh.vertices[top];
+            below.position.y -= drop;
+            mesh.vertices.push_back(below);
+        }
+    }
+
+    for (int level = 0; level < kLandLevels; ++level) {
+        const int step = 1 << level;
+        const std::vector<int> columns = keptLines(i0, i1, step);
+        const std::vector<int> rows = keptLines(j0, j1, step);
+        IndexRun& run = patch.levels[static_cast<std::size_t>(level)];
+        std::vector<std::uint32_t>& indices = byLevel[static_cast<std::size_t>(level)];
+        run.firstIndex = static_cast<int>(indices.size());
+        for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+            for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+                const std::uint32_t a = index(columns[c], rows[r]);
+                const std::uint32_t b = index(columns[c + 1], rows[r]);
+                const std::uint32_t c2 = index(columns[c], rows[r + 1]);
+                const std::uint32_t d = index(columns[c + 1], rows[r + 1]);
+                // cross(b - a, c - a) must point up: with x across and z along, (a, c, b) does.
+                indices.insert(indices.end(), {a, c2, b, b, c2, d});
+            }
+        }
+        for (const Edge& edge : edges) {
+            const std::vector<int> kept = keptLines(0, static_cast<int>(edge.top.size()) - 1, step);
+            for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
+                const std::uint32_t p0 = edge.top[static_cast<std::size_t>(kept[k])];
+                const std::uint32_t p1 = edge.top[static_cast<std::size_t>(kept[k + 1])];
+                const std::uint32_t q0 = edge.firstBelow + static_cast<std::uint32_t>(kept[k]);
+                const std::uint32_t q1 = edge.firstBelow + static_cast<std::uint32_t>(kept[k + 1]);
+                const Vec3 facing =
+                    glm::cross(mesh.vertices[p1].position - mesh.vertices[p0].position,
+                               mesh.vertices[q0].position - mesh.vertices[p0].position);
+                if (glm::dot(facing, edge.outward) >= 0.0f) {
+                    indices.insert(indices.end(), {p0, p1, q0, p1, q1, q0});
+                } else {
+                    indices.insert(indices.end(), {p0, q0, p1, p1, q0, q1});
+                }
+            }
+        }
+        run.indexCount = static_cast<int>(indices.size()) - run.firstIndex;
+        patch.errors[static_cast<std::size_t>(level)] =
+            level == 0 ? 0.0f : levelError(mesh, n, columns, rows);
+    }
+    return patch;
+}
+
 }  // namespace
 
 float landHeight(const Terrain& terrain, float x, float z) {
@@ -59,7 +229,7 @@ float landHeight(const Terrain& terrain, float x, float z) {
     return edge * (1.0f - smooth(20.0f, 40.0f, outside)) + hills;
 }
 
-MeshData buildLandMesh(const Terrain& terrain) {
+MeshData buildLandMesh(const Terrain& terrain, std::vector<LandPatch>* patches) {
     const std::vector<float> lines = gridLines(terrain.halfSize);
     const int n = static_cast<int>(lines.size());
     MeshData mesh;
@@ -82,7 +252,8 @@ MeshData buildLandMesh(const Terrain& terrain) {
             // Wet and muddy under the water, darker the deeper.
             const float underwater =
                 smooth(terrain.waterLevel + 0.05f, terrain.waterLevel - terrain.waterDepth, h);
-            Vec3 tint = Vec3(1.0f) * (1.0f - 0.45f * underwater);
+            Vec3 tint =
+                glm::mix(grassPatches(x, z), Vec3(1.0f), sandy) * (1.0f - 0.45f * underwater);
             tint.z += 0.05f * underwater;
             // The hills a little darker and bluer with distance, under the fog.
             const float outside =
@@ -99,16 +270,31 @@ MeshData buildLandMesh(const Terrain& terrain) {
             mesh.vertices.push_back(v);
         }
     }
-    for (int j = 0; j + 1 < n; ++j) {
-        for (int i = 0; i + 1 < n; ++i) {
-            const std::uint32_t a = static_cast<std::uint32_t>(j * n + i);
-            const std::uint32_t b = a + 1;
-            const std::uint32_t c = a + static_cast<std::uint32_t>(n);
-            const std::uint32_t d = c + 1;
-            // cross(b - a, c - a) must point up: with x across and z along, (a, c, b) does.
-            mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+    // The hills beyond the bounds are patches of their own, so the world's flat land can lose
+    // detail without them.
+    const int outer = static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](float line) { return line < -terrain.halfSize; }));
+    std::vector<int> splits{0};
+    for (int line = outer; line < n - 1 - outer; line += kLandPatchCells) splits.push_back(line);
+    splits.push_back(n - 1 - outer);
+    splits.push_back(n - 1);
+    splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
+    // The indices level by level, each level's patches in order, so that neighbours drawn at
+    // one level are one run of indices, and one draw.
+    LevelIndices byLevel;
+    std::vector<LandPatch> made;
+    for (std::size_t j = 0; j + 1 < splits.size(); ++j) {
+        for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
+            made.push_back(
+                addPatch(mesh, byLevel, n, splits[i], splits[j], splits[i + 1], splits[j + 1]));
         }
     }
+    for (std::size_t level = 0; level < kLandLevels; ++level) {
+        const int base = static_cast<int>(mesh.indices.size());
+        for (LandPatch& patch : made) patch.levels[level].firstIndex += base;
+        mesh.indices.insert(mesh.indices.end(), byLevel[level].begin(), byLevel[level].end());
+    }
+    if (patches != nullptr) *patches = std::move(made);
     return mesh;
 }
 

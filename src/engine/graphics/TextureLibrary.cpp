@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/FileRead.h"
+#include "graphics/Prepared.h"
+
 namespace rb {
 
 Image paintShadowBlob() {
@@ -35,6 +38,12 @@ void TextureLibrary::add(const std::string& name, Painter paint) {
 }
 
 Image TextureLibrary::paint(const std::string& name) const {
+    if (const std::filesystem::path folder = preparedFolder(); !folder.empty()) {
+        if (const auto bytes =
+                readWholeFile(preparedTexturePath(folder, name), kMaxPreparedImageBytes)) {
+            if (std::optional<Image> prepared = imageFromFile(*bytes)) return *prepared;
+        }
+    }
     Painter painter;
     {
         const std::lock_guard<std::mutex> guard(lock_);

@@ -23,7 +23,8 @@ public:
     // Adds a texture; a name already there keeps its first painter.
     void add(const std::string& name, Painter paint);
 
-    // The texture of that name, freshly painted, or an empty image when there is none.
+    // The texture of that name, freshly painted (or read as the build prepared it, when the host
+    // uses prepared files: graphics/Prepared.h), or an empty image when there is none.
     Image paint(const std::string& name) const;
 
     // Every texture name there is: the engine's own, then the game's in the order added.

@@ -1,15 +1,19 @@
-// The assembling step of the world draw list: the sky, the land and the water, opaque draws
-// sorted so that state changes stay few and still meshes merge into instanced draws, the
-// shadows in one draw, then see-through things from far to near.
+// The assembling step of the world draw list: solid draws nearest first (the land patch by
+// patch, the models with still meshes merged into instanced draws), the sky behind them, the
+// shadows in one draw, then the water and other see-through things from far to near.
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "physics/Terrain.h"
 #include "render/DrawItems.h"
 #include "render/WorldDrawListBuilder.h"
 #include "scene/Scene.h"
 #include "scene/World.h"
+#include "view/Camera.h"
 
 namespace rb {
 namespace {
@@ -19,16 +23,33 @@ const Material* catalogueMaterial(const Scene& scene, const std::string& name) {
     return &fallbackMaterial(name);
 }
 
+// Where the land may lose detail: within the first distance every grid line is drawn, within
+// the second every other one, beyond it every fourth; and only while what a level leaves out
+// stays within kLandErrorPx on the screen.
+constexpr std::array<float, kLandLevels - 1> kLandLevelMetres{20.0f, 40.0f};
+constexpr float kLandErrorPx = 1.5f;
+
+std::size_t landLevel(const LandPatch& patch, float distance, float focalPx) {
+    std::size_t level = 0;
+    while (level + 1 < kLandLevels && distance >= kLandLevelMetres[level] &&
+           patch.errors[level + 1] * focalPx <= kLandErrorPx * std::max(distance, 1.0f)) {
+        ++level;
+    }
+    return level;
+}
+
 }  // namespace
 
 void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& items,
                       WorldFrame& out) {
-    // The sky first, behind everything.
-    DrawBatch sky;
-    sky.shader = ShaderKind::Sky;
-    sky.instanceCount = 1;
-    sky.triangles = 1;
-    out.batches.push_back(sky);
+    // Solid draws, and each one's distance to its nearest part with its place among them: they
+    // go nearest first.
+    std::vector<DrawBatch> solids;
+    std::vector<std::pair<float, int>> order;
+    const auto addSolid = [&](float distance, const DrawBatch& batch) {
+        order.emplace_back(distance, static_cast<int>(solids.size()));
+        solids.push_back(batch);
+    };
 
     if (ground.meshes != nullptr) {
         DrawBatch land;
@@ -37,9 +58,40 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         land.material = catalogueMaterial(scene, "Grass");
         land.secondMaterial = catalogueMaterial(scene, "Sand");
         land.firstInstance = static_cast<int>(out.instances.size());
-        land.triangles = ground.meshes->land.triangleCount();
         out.instances.push_back(Mat4(1.0f));
-        out.batches.push_back(land);
+        // Each patch in view at its level, nearest first; a patch that comes next in the index
+        // buffer too (a neighbour at the same level) joins the draw before it.
+        struct Seen {
+            float distance;
+            IndexRun run;
+        };
+        std::vector<Seen> seen;
+        const ViewVolume view(out.viewProjection);
+        for (const LandPatch& patch : ground.meshes->landPatches) {
+            const Vec3 centre = (patch.boundsMin + patch.boundsMax) * 0.5f;
+            const float radius = glm::length(patch.boundsMax - centre);
+            if (!view.sees(centre, radius)) continue;
+            const Vec3 nearest = glm::clamp(out.cameraPosition, patch.boundsMin, patch.boundsMax);
+            const float distance = glm::distance(nearest, out.cameraPosition);
+            seen.push_back({distance, patch.levels[landLevel(patch, distance, out.focalPx)]});
+        }
+        std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+            return std::tie(a.distance, a.run.firstIndex) < std::tie(b.distance, b.run.firstIndex);
+        });
+        for (std::size_t i = 0; i < seen.size();) {
+            IndexRun run = seen[i].run;
+            std::size_t next = i + 1;
+            while (next < seen.size() &&
+                   seen[next].run.firstIndex == run.firstIndex + run.indexCount) {
+                run.indexCount += seen[next].run.indexCount;
+                ++next;
+            }
+            land.firstIndex = run.firstIndex;
+            land.indexCount = run.indexCount;
+            land.triangles = run.indexCount / 3;
+            addSolid(seen[i].distance, land);
+            i = next;
+        }
         if (!items.sceneHasWaterSheet) {
             DrawItem water;
             water.shader = ShaderKind::Water;
@@ -53,17 +105,21 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         }
     }
 
+    // Draws of one still mesh in one material merge into one instanced draw, its instances
+    // nearest first.
     std::sort(items.opaque.begin(), items.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         const bool aPosed = a.pose >= 0;
         const bool bPosed = b.pose >= 0;
-        return std::tie(a.shader, a.material->mainTexture.name, a.material, a.mesh.id, aPosed) <
-               std::tie(b.shader, b.material->mainTexture.name, b.material, b.mesh.id, bPosed);
+        return std::tie(a.shader, a.material->mainTexture.name, a.material, a.mesh.id, aPosed,
+                        a.distance) < std::tie(b.shader, b.material->mainTexture.name, b.material,
+                                               b.mesh.id, bPosed, b.distance);
     });
+    const std::size_t firstModel = solids.size();
     for (const DrawItem& item : items.opaque) {
-        DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
+        DrawBatch* last = solids.size() > firstModel ? &solids.back() : nullptr;
         const bool joins = last != nullptr && item.pose < 0 && last->pose < 0 &&
                            last->shader == item.shader && last->material == item.material &&
-                           last->mesh.id == item.mesh.id && !last->blended;
+                           last->mesh.id == item.mesh.id;
         out.instances.push_back(item.world);
         if (joins) {
             ++last->instanceCount;
@@ -77,8 +133,22 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         batch.firstInstance = static_cast<int>(out.instances.size()) - 1;
         batch.pose = item.pose;
         batch.triangles = item.triangles;
-        out.batches.push_back(batch);
+        addSolid(item.distance, batch);
     }
+
+    // Nearest first, so that what is hidden behind is never shaded: the driver tests depth
+    // before it runs a pixel's shader.
+    std::sort(order.begin(), order.end());
+    for (const auto& [distance, index] : order)
+        out.batches.push_back(solids[static_cast<std::size_t>(index)]);
+
+    // The sky where nothing solid was drawn: behind everything, in the pixels still at the
+    // far plane.
+    DrawBatch sky;
+    sky.shader = ShaderKind::Sky;
+    sky.instanceCount = 1;
+    sky.triangles = 1;
+    out.batches.push_back(sky);
 
     if (!items.shadows.empty()) {
         DrawBatch batch;

@@ -67,6 +67,7 @@ void collectDrawItems(const Scene& scene, const DrawGround& ground, MotionClips&
     const World& world = scene.world();
     const Terrain* terrain = ground.terrain;
 
+    const ViewVolume view(out.viewProjection);
     // How far each hierarchy is lifted to float on the water, set by its first floating model.
     std::unordered_map<const GameObject*, float> lifts;
 
@@ -129,8 +130,7 @@ void collectDrawItems(const Scene& scene, const DrawGround& ground, MotionClips&
         }
 
         const Vec3 centre = Vec3(item.world * Vec4(model->boundsCentre, 1.0f));
-        if (!sphereVisible(out.viewProjection, centre,
-                           model->boundsRadius * largestScale(item.world))) {
+        if (!view.sees(centre, model->boundsRadius * largestScale(item.world))) {
             ++out.itemsCulled;
             continue;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/TerrainMesh.h"
 #include "render/DrawList.h"
 #include "scene/Assets.h"
 
@@ -22,6 +23,7 @@ struct TerrainMeshes {
     float halfSize = 0, waterLevel = 0, waterDepth = 0, shoreWidth = 0;
     std::vector<Vec4> areas;
     MeshData land;
+    std::vector<LandPatch> landPatches;
     MeshData water;
     std::uint64_t landId = 0;
     std::uint64_t waterId = 0;

@@ -52,7 +52,9 @@ struct DrawBatch {
     MeshHandle mesh;
     const Material* material = nullptr;
     const Material* secondMaterial = nullptr;  // the terrain's sand beside its grass
-    int firstInstance = 0;                     // into WorldFrame::instances
+    int firstIndex = 0;     // a run of the mesh's indices (the land's patches); by default all
+    int indexCount = 0;     // 0: every index of the mesh
+    int firstInstance = 0;  // into WorldFrame::instances
     int instanceCount = 1;
     int pose = -1;  // into WorldFrame::poses; -1 for parts at rest
     bool blended = false;
@@ -65,6 +67,7 @@ struct WorldFrame {
     Mat4 projection{1.0f};
     Mat4 viewProjection{1.0f};
     Vec3 cameraPosition{0.0f};
+    float focalPx = 1.0f;  // the pixels a metre spans one metre in front of the camera
     float worldSeconds = 0.0f;
     Lighting light;
     std::vector<Mat4> instances;

@@ -1,5 +1,7 @@
 #include "render/Frame.h"
 
+#include <string>
+
 #include "graphics/Font.h"
 #include "scene/Scene.h"
 #include "scene/World.h"
@@ -36,6 +38,82 @@ RenderStats countFrame(const Frame& frame) {
     }
     stats.drawCalls = stats.worldDrawCalls + stats.uiDrawCalls;
     return stats;
+}
+
+namespace {
+
+// FNV-1a, over whatever bytes the picture is made of.
+class Signature {
+public:
+    void add(const void* bytes, std::size_t count) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < count; ++i) {
+            hash_ ^= p[i];
+            hash_ *= 0x100000001b3ULL;
+        }
+    }
+    template <typename T>
+    void add(const T& value) {
+        add(&value, sizeof(T));
+    }
+    void add(const std::string& text) {
+        add(text.size());
+        add(text.data(), text.size());
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+void addMaterial(Signature& s, const Material* m) {
+    s.add(m);
+    if (m == nullptr) return;
+    s.add(m->mainTexture.name);
+    s.add(m->mainTextureOffset);
+    s.add(m->mainTextureScale);
+    s.add(m->color);
+}
+
+}  // namespace
+
+std::uint64_t pictureSignature(const Frame& frame) {
+    Signature s;
+    s.add(frame.widthPx);
+    s.add(frame.heightPx);
+    const WorldFrame& w = frame.world;
+    s.add(w.hasCamera);
+    s.add(w.viewProjection);
+    s.add(w.cameraPosition);
+    for (const DrawBatch& b : w.batches) {
+        s.add(b.shader);
+        // A level's land and water are made again by every frame builder, under new ids: they
+        // count by what they hold.
+        if (b.mesh.fromLibrary || b.mesh.data == nullptr) {
+            s.add(b.mesh.id);
+        } else {
+            s.add(b.mesh.data->vertices.size());
+            s.add(b.mesh.data->indices.size());
+        }
+        addMaterial(s, b.material);
+        addMaterial(s, b.secondMaterial);
+        s.add(b.firstIndex);
+        s.add(b.indexCount);
+        s.add(b.instanceCount);
+        s.add(b.blended);
+        for (int i = 0; i < b.instanceCount; ++i)
+            s.add(w.instances[static_cast<std::size_t>(b.firstInstance + i)]);
+        if (b.pose >= 0) s.add(w.poses[static_cast<std::size_t>(b.pose)].parts);
+    }
+    const UiFrame& ui = frame.ui;
+    s.add(ui.vertices.data(), ui.vertices.size() * sizeof(UiVertex));
+    s.add(ui.indices.size());
+    for (const UiBatch& b : ui.batches) {
+        s.add(b.texture);
+        s.add(b.firstIndex);
+        s.add(b.indexCount);
+    }
+    return s.value();
 }
 
 }  // namespace rb

@@ -3,6 +3,8 @@
 // renderer counts is what the GPU gets.
 #pragma once
 
+#include <cstdint>
+
 #include "render/DrawList.h"
 #include "render/Renderer.h"
 #include "render/UiFrame.h"
@@ -24,5 +26,10 @@ const Font* interfaceFont(const Scene& scene);
 
 // What submitting `frame` takes: one draw per world batch and per interface batch.
 RenderStats countFrame(const Frame& frame);
+
+// A fingerprint of the picture `frame` draws: two frames with the same signature draw the same
+// pixels (the same draws, with the same matrices, poses, materials and interface quads), so a
+// host that is resting need not draw the second (Renderer::drawFrameIfChanged).
+std::uint64_t pictureSignature(const Frame& frame);
 
 }  // namespace rb

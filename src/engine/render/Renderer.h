@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "render/ShadingEstimate.h"
+
 namespace rb {
 
 class Scene;
@@ -28,6 +30,9 @@ struct RenderStats {
     int stateChanges = 0;  // shader, material, texture or mesh switches between draws
     int widthPx = 0;
     int heightPx = 0;
+    // The pixels the frame has the GPU shade, where the renderer was asked to estimate them
+    // (the null renderer's makeNullRenderer(true)); zero otherwise.
+    ShadingEstimate shading;
 };
 
 class Renderer {
@@ -45,6 +50,15 @@ public:
 
     // Draws one frame of `scene` into the current framebuffer, widthPx x heightPx pixels.
     virtual void drawFrame(const Scene& scene, int widthPx, int heightPx) = 0;
+
+    // Draws the frame only when its picture differs from the last one drawn (pictureSignature,
+    // Frame.h), or the last one was not whole yet (a texture waiting for its turn), and says
+    // whether it drew. A host at rest (paused, an outcome panel up) shows the same picture
+    // frame after frame: this way it neither draws nor presents it again.
+    virtual bool drawFrameIfChanged(const Scene& scene, int widthPx, int heightPx) {
+        drawFrame(scene, widthPx, heightPx);
+        return true;
+    }
 
     virtual RenderStats stats() const = 0;
 
@@ -75,7 +89,8 @@ public:
 // The OpenGL ES 3.0 renderer (riverbite_render library).
 std::unique_ptr<Renderer> makeGlRenderer();
 
-// The renderer without a GPU (riverbite_core).
-std::unique_ptr<Renderer> makeNullRenderer();
+// The renderer without a GPU (riverbite_engine). With `estimatePixels` it also estimates the
+// pixels each frame shades (ShadingEstimate.h), which takes a few milliseconds a frame.
+std::unique_ptr<Renderer> makeNullRenderer(bool estimatePixels = false);
 
 }  // namespace rb

@@ -83,7 +83,7 @@ const TerrainMeshes& WorldDrawListBuilder::terrainMeshes(const Terrain& terrain)
         meshes->waterDepth = terrain.waterDepth;
         meshes->shoreWidth = terrain.shoreWidth;
         meshes->areas = terrain.waterAreas;
-        meshes->land = buildLandMesh(terrain);
+        meshes->land = buildLandMesh(terrain, &meshes->landPatches);
         meshes->water = buildWaterMesh(terrain);
         meshes->landId = newMeshId();
         meshes->waterId = newMeshId();
@@ -113,6 +113,7 @@ void WorldDrawListBuilder::build(const Scene& scene, int widthPx, int heightPx, 
                                       static_cast<float>(widthPx) / static_cast<float>(heightPx),
                                       camera->nearPlane, camera->farPlane);
     out.viewProjection = out.projection * out.view;
+    out.focalPx = 0.5f * static_cast<float>(heightPx) * out.projection[1][1];
 
     DrawGround ground;
     ground.terrain = sceneTerrain(scene);

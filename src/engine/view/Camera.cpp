@@ -72,7 +72,7 @@ Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float
     return m;
 }
 
-bool sphereVisible(const Mat4& m, const Vec3& centre, float radius) {
+ViewVolume::ViewVolume(const Mat4& m) {
     // The six planes of the view volume, taken from the rows of the matrix.
     const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
     const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
@@ -80,12 +80,21 @@ bool sphereVisible(const Mat4& m, const Vec3& centre, float radius) {
     const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
     const Vec4 planes[6] = {row3 + row0, row3 - row0, row3 + row1,
                             row3 - row1, row3 + row2, row3 - row2};
-    for (const Vec4& p : planes) {
-        const float length = glm::length(Vec3(p));
-        if (length <= 0.0f) continue;
-        if ((glm::dot(Vec3(p), centre) + p.w) / length < -radius) return false;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const float length = glm::length(Vec3(planes[i]));
+        if (length > 0.0f) planes_[i] = planes[i] / length;
+    }
+}
+
+bool ViewVolume::sees(const Vec3& centre, float radius) const {
+    for (const Vec4& p : planes_) {
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
     }
     return true;
+}
+
+bool sphereVisible(const Mat4& m, const Vec3& centre, float radius) {
+    return ViewVolume(m).sees(centre, radius);
 }
 
 }  // namespace rb

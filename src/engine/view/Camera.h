@@ -2,6 +2,8 @@
 // "MainCamera"; the renderer draws the world through it.
 #pragma once
 
+#include <array>
+
 #include "base/Math.h"
 #include "scene/Component.h"
 #include "scene/Fields.h"
@@ -56,7 +58,19 @@ ScreenPoint projectToScreen(const Camera& camera, const Vec3& world, Vec2 screen
 Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
 Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane);
 
-// Whether a sphere is at least partly inside the view of `viewProjection`.
-bool sphereVisible(const Mat4& viewProjection, const Vec3& centre, float radius);
+// The six planes of what `viewProjection` sees, worked out once for the many spheres a frame
+// tests against them.
+class ViewVolume {
+public:
+    explicit ViewVolume(const Mat4& viewProjection);
+    // Whether a sphere is at least partly inside.
+    bool sees(const Vec3& centre, float radius) const;
+
+private:
+    std::array<Vec4, 6> planes_{};  // normalised: (normal, offset); a degenerate one is 0
+};
+
+// Whether a sphere is at least partly inside the view of the view-projection matrix `m`.
+bool sphereVisible(const Mat4& m, const Vec3& centre, float radius);
 
 }  // namespace rb

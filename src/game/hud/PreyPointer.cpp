@@ -248,7 +248,9 @@ void PreyPointer::lateUpdate() {
             std::array<Vec2, kAngles> ways{};
             for (int k = 0; k < kAngles; ++k) {
                 const int side = (k % 2 == 0) ? 1 : -1;
-                const float angle = side * ((k + 1) / 2) * (6.2831853f / kAngles);
+                // 0, 1, 1, 2, 2, ... steps away from straight up, one side then the other.
+                const int steps = (k + 1) / 2;
+                const float angle = static_cast<float>(side * steps) * (6.2831853f / kAngles);
                 ways[static_cast<std::size_t>(k)] = Vec2(std::sin(angle), -std::cos(angle));
             }
             MarkerShape badgeAlone;

@@ -87,10 +87,10 @@ RunResult levelResult(Engine& engine) {
     const LevelResult* level = shown != nullptr ? shown->getComponent<LevelResult>() : nullptr;
     if (level == nullptr || level->levelSeconds < 0.0f) return result;
     result.won = true;
-    result.levelMs =
-        static_cast<int>(std::lround(static_cast<double>(level->levelSeconds) * 1000.0));
-    result.healthLeft =
-        std::clamp(static_cast<int>(std::lround(level->healthLeft / 10.0f * 100.0f)), 1, 100);
+    // In the very numbers the win wrote as the best time and health, so that the best run is
+    // found as the run of the best time (a win in the level's first frame is 1 ms there).
+    result.levelMs = winTimeMs(level->levelSeconds);
+    result.healthLeft = std::clamp(healthPercent(level->healthLeft), 1, 100);
     return result;
 }
 

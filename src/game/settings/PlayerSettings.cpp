@@ -27,4 +27,11 @@ SteeringMode steeringMode(const SettingsStore& settings) {
     return settingIsOn(settings, kSteeringModeKey) ? SteeringMode::Point : SteeringMode::Turn;
 }
 
+Quality quality(const SettingsStore& settings) {
+    const int value = settings.getInt(kQualityKey, 0);
+    if (value == static_cast<int>(Quality::High)) return Quality::High;
+    if (value == static_cast<int>(Quality::Low)) return Quality::Low;
+    return Quality::Auto;
+}
+
 }  // namespace rb

@@ -1,15 +1,13 @@
-// The desktop window. Its events go to the game through HostInput, which holds the rules the
-// browser page shares (the mouse is touch 0, fingers are touches of their own, keys and gamepad
-// buttons by name, losing focus pauses a level being played, as a phone pauses a game that goes
-// to the background). Gamepads come through the game-controller layer, so every pad reads by
-// the place of its buttons. All positions are in drawable pixels, which on a high-density
-// screen are more than the window's points.
+// The desktop window. It draws the world within the resolution budget the Quality setting
+// chooses, and rests while nothing moves (pacing/). Its events go to the game through HostInput,
+// which holds the rules the browser page shares (the mouse is touch 0, fingers are touches of their
+// own, keys and gamepad buttons by name, losing focus pauses a level being played, as a phone
+// pauses a game that goes to the background). Gamepads come through the game-controller layer, so
+// every pad reads by the place of its buttons. All positions are in drawable pixels, which on a
+// high-density screen are more than the window's points.
 #include "desktop/DesktopHost.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +19,13 @@
 #include "audio/openal/OpenAlDevice.h"
 #include "base/Log.h"
 #include "desktop/DesktopLinks.h"
+#include "desktop/DesktopWindow.h"
+#include "graphics/Prepared.h"
 #include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
+#include "pacing/ResolutionBudget.h"
+#include "pacing/Resting.h"
 #include "render/Renderer.h"
 #include "replay/GameRuns.h"
 #include "replay/RunFile.h"
@@ -32,41 +34,6 @@
 namespace rb {
 namespace {
 
-bool isSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-// Standard error is closed for as long as this lives: the libraries SDL tries while it looks
-// for a display print their own complaints, and the game says what matters in one line.
-class QuietStderr {
-public:
-    QuietStderr() : saved_(dup(STDERR_FILENO)) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
-
-// Whether SDL found a real screen: with no display it falls back to drawing nowhere, which is
-// only wanted when asked for by name.
-bool onRealDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    const std::string name = driver;
-    return (name != "offscreen" && name != "dummy") || isSet("SDL_VIDEODRIVER");
-}
-
 int sayNoDisplay() {
     std::fprintf(stderr,
                  "riverbite: no display to open a window on; to see the game without one, take "
@@ -74,84 +41,10 @@ int sayNoDisplay() {
     return kNoDisplayExitCode;
 }
 
-// The window, its GL context and what the player is doing in it.
-class Window {
-public:
-    ~Window() {
-        if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    // False (with SDL's reason in `why`) when no window with a GLES 3 context can be had.
-    bool open(const DesktopOptions& options, std::string& why) {
-        // GLES through EGL on X11 as on Wayland, so the GL library we link is the one in use.
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        int started = 0;
-        {
-            QuietStderr quiet;
-            started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        }
-        if (started != 0) {
-            why = SDL_GetError();
-            return false;
-        }
-        if (!onRealDisplay()) {
-            why = "no display";
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        window_ = SDL_CreateWindow(
-            "Riverbite", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.widthPx,
-            options.heightPx, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            why = SDL_GetError();
-            return false;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_ == nullptr) {
-            why = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-            return false;
-        }
-        SDL_GL_MakeCurrent(window_, context_);
-        // Vsync where the driver offers it; adaptive first, so a late frame tears instead of
-        // waiting a whole refresh.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-        return true;
-    }
-
-    void drawableSize(int& widthPx, int& heightPx) const {
-        SDL_GL_GetDrawableSize(window_, &widthPx, &heightPx);
-    }
-
-    // Window points to drawable pixels.
-    Vec2 pixelsPerPoint() const {
-        int points[2] = {1, 1};
-        int pixels[2] = {1, 1};
-        SDL_GetWindowSize(window_, &points[0], &points[1]);
-        drawableSize(pixels[0], pixels[1]);
-        return {static_cast<float>(pixels[0]) / static_cast<float>(points[0] > 0 ? points[0] : 1),
-                static_cast<float>(pixels[1]) / static_cast<float>(points[1] > 0 ? points[1] : 1)};
-    }
-
-    void swap() { SDL_GL_SwapWindow(window_); }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
 // Turns the window's events into the game's input, and notices the player leaving.
 class EventPump {
 public:
-    EventPump(Window& window, Engine& engine) : window_(window), input_(engine) {
+    EventPump(DesktopWindow& window, Engine& engine) : window_(window), input_(engine) {
         // Gamepads are welcome but not needed: without the subsystem there are none.
         padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
@@ -164,11 +57,29 @@ public:
 
     // Handles every waiting event. False once the window has been closed.
     bool pump() {
+        if (closed_) return false;
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (!handle(event)) return false;
         }
         return true;
+    }
+
+    // Sleeps until an event comes or `milliseconds` have passed, and handles that event.
+    void wait(int milliseconds) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, milliseconds) != 0 && !handle(event)) closed_ = true;
+    }
+
+    // Whether the window can be seen at all.
+    bool hidden() const { return hidden_; }
+
+    // Whether the window's picture was lost (shown again, uncovered) since last asked: it must
+    // be drawn again even if nothing in it changed.
+    bool takeExposed() {
+        const bool exposed = exposed_;
+        exposed_ = false;
+        return exposed;
     }
 
     // A short buzz on every gamepad that can, as a phone vibrates.
@@ -182,7 +93,7 @@ public:
         int widthPx = 0;
         int heightPx = 0;
         window_.drawableSize(widthPx, heightPx);
-        input_.screenResized(widthPx, heightPx, window_.pixelsPerPoint().x);
+        input_.screenResized(widthPx, heightPx, window_.pixelsPerPointX());
     }
 
 private:
@@ -196,6 +107,16 @@ private:
                     event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     input_.leave();
                 }
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    hidden_ = true;
+                }
+                if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    hidden_ = false;
+                    exposed_ = true;
+                }
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -207,9 +128,10 @@ private:
                     input_.mouseUp(pixels(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION: {
-                const Vec2 scale = window_.pixelsPerPoint();
-                input_.mouseMove(pixels(event.motion.x, event.motion.y),
-                                 {event.motion.xrel * scale.x, event.motion.yrel * scale.y});
+                input_.mouseMove(
+                    pixels(event.motion.x, event.motion.y),
+                    {static_cast<float>(event.motion.xrel) * window_.pixelsPerPointX(),
+                     static_cast<float>(event.motion.yrel) * window_.pixelsPerPointY()});
                 break;
             }
             case SDL_FINGERDOWN:
@@ -259,8 +181,8 @@ private:
 
     // Window points to drawable pixels.
     Vec2 pixels(int x, int y) const {
-        const Vec2 scale = window_.pixelsPerPoint();
-        return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y};
+        return {static_cast<float>(x) * window_.pixelsPerPointX(),
+                static_cast<float>(y) * window_.pixelsPerPointY()};
     }
 
     // A finger's position comes as a fraction of the window.
@@ -279,19 +201,24 @@ private:
         }
     }
 
-    Window& window_;
+    DesktopWindow& window_;
     HostInput input_;
     bool padsReady_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Vec2 stick_{0.0f};  // the left stick's axes as the pad last reported them
+    bool closed_ = false;
+    bool hidden_ = false;
+    bool exposed_ = true;
 };
 
 }  // namespace
 
 int runDesktop(const DesktopOptions& options) {
-    Window window;
+    // The font's atlas and the textures as the build prepared them: the first frame comes sooner.
+    usePrepared(defaultPreparedFolder());
+    DesktopWindow window;
     std::string why;
-    if (!window.open(options, why)) {
+    if (!window.open(WindowSetup{options.widthPx, options.heightPx}, why)) {
         if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) return sayNoDisplay();
         std::fprintf(stderr, "riverbite: cannot open the game's window: %s\n", why.c_str());
         return 1;
@@ -337,6 +264,8 @@ int runDesktop(const DesktopOptions& options) {
         const Uint64 started = SDL_GetPerformanceCounter();
         Uint64 previous = started;
         FrameClock clock;
+        ResolutionBudget budget(ResolutionBudget::kDesktopPixels);
+        bool rested = false;  // the last frame was one of rest: its time says nothing of drawing
         while (events.pump()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             const double realSeconds =
@@ -356,8 +285,21 @@ int runDesktop(const DesktopOptions& options) {
             sound.follow(game.shownScene());
 
             window.drawableSize(widthPx, heightPx);
-            renderer->drawFrame(game.shownScene(), widthPx, heightPx);
-            window.swap();
+            renderer->setWorldScale(budget.scale(
+                quality(game.settings()), rested ? 0.0 : realSeconds * 1000.0, widthPx, heightPx));
+            const RestPlan plan = restPlan(game, events.hidden());
+            if (plan.draw) {
+                Scene& shown = game.shownScene();
+                bool drew = true;
+                if (plan.onlyIfChanged && !events.takeExposed()) {
+                    drew = renderer->drawFrameIfChanged(shown, widthPx, heightPx);
+                } else {
+                    renderer->drawFrame(shown, widthPx, heightPx);
+                }
+                if (drew) window.swap();
+            }
+            rested = plan.waitMs > 0;
+            if (rested) events.wait(plan.waitMs);
         }
         game.settings().flush();
     } catch (const std::exception& e) {

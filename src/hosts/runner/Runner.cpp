@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <set>
@@ -13,7 +14,9 @@
 #include "base/Log.h"
 #include "base/StateDigest.h"
 #include "input/HostInput.h"
+#include "pacing/Resting.h"
 #include "physics/Physics.h"
+#include "render/FrameBuilder.h"
 #include "render/Renderer.h"
 #include "replay/GameRuns.h"
 #include "replay/ReplayStage.h"
@@ -660,12 +663,41 @@ Json render(Game& game, const Arguments& a) {
         w = static_cast<int>(a.integer("w"));
         h = static_cast<int>(a.integer("h"));
     }
-    const std::unique_ptr<Renderer> renderer = makeNullRenderer();
+    const float scale = a.has("scale") ? a.number("scale") : 1.0f;
+    const std::unique_ptr<Renderer> renderer = makeNullRenderer(true);
+    renderer->setWorldScale(scale);
     renderer->drawFrame(game.engine().scene(), w, h);
     const RenderStats s = renderer->stats();
-    return Json{{"drawCalls", s.drawCalls},       {"worldDrawCalls", s.worldDrawCalls},
-                {"uiDrawCalls", s.uiDrawCalls},   {"triangles", s.triangles},
-                {"objectsDrawn", s.objectsDrawn}, {"stateChanges", s.stateChanges}};
+    const ShadingEstimate& shaded = s.shading;
+    return Json{{"drawCalls", s.drawCalls},
+                {"worldDrawCalls", s.worldDrawCalls},
+                {"uiDrawCalls", s.uiDrawCalls},
+                {"triangles", s.triangles},
+                {"objectsDrawn", s.objectsDrawn},
+                {"stateChanges", s.stateChanges},
+                {"pixelsShaded", shaded.pixelsShaded},
+                {"overdraw", std::round(shaded.overdraw * 1000.0) / 1000.0},
+                {"shaded",
+                 {{"land", shaded.land},
+                  {"models", shaded.models},
+                  {"sky", shaded.sky},
+                  {"seeThrough", shaded.seeThrough},
+                  {"stretch", shaded.stretch},
+                  {"interface", shaded.interface}}}};
+}
+
+// The picture the current frame draws, as a fingerprint to compare with another (render/Frame.h),
+// and whether a host would be resting now (pacing/Resting.h): a resting host draws a frame only
+// when its fingerprint changes.
+Json picture(Game& game, const Arguments&) {
+    const Input& input = game.engine().input();
+    FrameBuilder builder;
+    Frame frame;
+    builder.build(game.shownScene(), input.screenWidth(), input.screenHeight(), frame);
+    char signature[17];
+    std::snprintf(signature, sizeof(signature), "%016llx",
+                  static_cast<unsigned long long>(pictureSignature(frame)));
+    return Json{{"signature", signature}, {"resting", gameAtRest(game)}};
 }
 
 // Raises the notice a host raises for what only it can see (ui/Notice.h).
@@ -779,7 +811,7 @@ Json replay(Game& game, const Arguments& a) {
     while (!stage->player().finished()) {
         stage->step();
         const std::uint32_t frame = stage->player().framesPlayed();
-        if (asked.count(frame) != 0 && stage->player().divergence().empty())
+        if (asked.contains(frame) && stage->player().divergence().empty())
             hashes[std::to_string(frame)] = hashNow();
     }
     if (!stage->player().divergence().empty()) throw CommandError(stage->player().divergence());
@@ -864,7 +896,9 @@ const std::vector<Command>& commands() {
         {{"find", {{"component", K::Text}, {"tag", K::Text}}}, find},
         {{"inspect", {kObject}}, inspect},
         {{"project", {kObject}}, project},
-        {{"render", {optional(kScreenW), optional(kScreenH)}}, render},
+        {{"render", {optional(kScreenW), optional(kScreenH),
+                     {"scale", K::Number, false, 0.1, 1.0}}}, render},
+        {{"picture", {}}, picture},
         {{"state", {}}, state},
         {{"notice", {{"text", K::Text, true}}}, notice},
         {{"hash", {}}, hash},

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "base/Log.h"
 #include "desktop/DesktopLinks.h"
+#include "graphics/Prepared.h"
 #include "render/Renderer.h"
 #include "riverbite/Game.h"
 #include "runner/Runner.h"
@@ -90,6 +91,7 @@ bool parse(int argc, char** argv, ShotOptions& options) {
 }
 
 int shoot(const ShotOptions& options, Clock::time_point started) {
+    usePrepared(defaultPreparedFolder());  // as the desktop game does
     engineLog().setEcho(false, true);
     OffscreenGl gl;
     if (!gl.open(options.width, options.height)) {

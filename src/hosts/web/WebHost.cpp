@@ -27,6 +27,8 @@
 #include "hub/Engine.h"
 #include "input/HostInput.h"
 #include "input/HostRules.h"
+#include "pacing/ResolutionBudget.h"
+#include "pacing/Resting.h"
 #include "render/Frame.h"
 #include "render/Renderer.h"
 #include "replay/GameRuns.h"
@@ -169,18 +171,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDirectory = "/data";
-// The 3D world is drawn at no more than this many pixels, however dense the screen, and less
-// while frames come too slowly (about 0.6 megapixels: a 1030 x 580 picture). A phone's screen at
-// three device pixels per CSS pixel has nine times the pixels of the same screen at one; the
-// world stretched over it looks nearly the same, and the interface stays at full sharpness.
-constexpr double kWorldPixelBudget = 6.0e5;
-// Frames slower than the first bound shrink the world's picture a step, faster than the second
-// let it grow back; never below half the budget's scale along each side.
-constexpr double kSlowFrameMs = 28.0;
-constexpr double kFastFrameMs = 15.0;
-constexpr float kLeastWorldShare = 0.5f;
-constexpr int kFramesPerScaleStep = 20;
-
 // Everything the running page holds.
 struct WebGame {
     WebLinks links;  // before the game, which opens its links through it
@@ -200,9 +190,13 @@ struct WebGame {
     bool askedToKeepStorage = false;
     int lostContexts = 0;  // times the graphics were lost and made again
     bool firstFrameShown = false;
-    float worldShare = 1.0f;  // of the budget's scale, lowered while frames are slow
-    double frameMsSum = 0.0;
-    int framesMeasured = 0;
+    // The 3D world is drawn within 0.6 megapixels however dense the screen (a phone at three
+    // device pixels a point has nine times the pixels of one at one; the world stretched over
+    // it looks nearly the same, and the interface stays at full sharpness), and less while
+    // frames come too slowly, as the Quality setting says.
+    ResolutionBudget budget{ResolutionBudget::kBrowserPixels};
+    bool resting = false;  // frames come on a timer, not every animation frame
+    double framesDrawn = 0;
     std::string answer;  // the last command's answer, kept alive for the caller
     // The gamepads as the last frame saw them: buttons by standard index, the left stick.
     std::array<bool, 17> padButtons{};
@@ -212,8 +206,31 @@ struct WebGame {
 std::unique_ptr<WebGame> web;
 float worldScaleShown = 1.0f;
 
+// Frames on every animation frame, or at rest on a timer of `waitMs`.
+void restFor(int waitMs) {
+    const bool resting = waitMs > 0;
+    if (resting == web->resting) return;
+    web->resting = resting;
+    if (resting) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, waitMs);
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+}
+
+// The player did something: the next frame comes at the next animation frame, resting or not.
+void wake() {
+    if (web && web->resting) restFor(0);
+}
+
+// The drawing buffer's pixels per CSS pixel: the device's, at most two but at Quality high.
+double pixelRatio() {
+    const Quality chosen = web ? quality(web->game.settings()) : Quality::Auto;
+    return canvasPixelRatio(chosen, emscripten_get_device_pixel_ratio());
+}
+
 Vec2 pagePixels(double cssX, double cssY) {
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = pixelRatio();
     return {static_cast<float>(cssX * ratio), static_cast<float>(cssY * ratio)};
 }
 
@@ -245,7 +262,7 @@ void fitCanvas() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = pixelRatio();
     const int widthPx = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int heightPx = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     if (widthPx != web->widthPx || heightPx != web->heightPx) {
@@ -267,6 +284,7 @@ constexpr const char* kBrowserUnsavedNotice = "progress can't be saved in this b
 
 // The page has one touch screen: its touches are told apart by their identifiers alone.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    wake();
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (!point.isChanged) continue;
@@ -284,6 +302,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    wake();
     const Vec2 at = pagePixels(event->targetX, event->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
@@ -308,6 +327,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     const char* name = gameKeyFromBrowser(event->code);
     if (name == nullptr) return EM_FALSE;  // the browser keeps its own keys
+    wake();
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     web->input.key(name, down, event->repeat != 0);
     if (down) resumeSound();
@@ -348,6 +368,7 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    wake();
     fitCanvas();
     return EM_FALSE;
 }
@@ -383,26 +404,6 @@ void pollGamepads() {
     w.padAxes = axes;
 }
 
-// The world's scale for this frame: the pixel budget's, times a share that follows the
-// measured frame time.
-float worldScale(WebGame& w, double frameMs) {
-    if (frameMs > 0.0 && frameMs < 1000.0) {
-        w.frameMsSum += frameMs;
-        if (++w.framesMeasured == kFramesPerScaleStep) {
-            const double mean = w.frameMsSum / w.framesMeasured;
-            if (mean > kSlowFrameMs)
-                w.worldShare = std::max(kLeastWorldShare, w.worldShare * 0.85f);
-            if (mean < kFastFrameMs) w.worldShare = std::min(1.0f, w.worldShare * 1.1f);
-            w.frameMsSum = 0.0;
-            w.framesMeasured = 0;
-        }
-    }
-    const double pixels = static_cast<double>(w.widthPx) * static_cast<double>(w.heightPx);
-    const float budgetScale =
-        static_cast<float>(std::min(1.0, std::sqrt(kWorldPixelBudget / pixels)));
-    return budgetScale * w.worldShare;
-}
-
 void startFailed(const std::string& why) { showStatus(why.c_str()); }
 
 void startSound(void*) {
@@ -430,9 +431,10 @@ void frame() {
     const double nowMs = emscripten_get_now();
     const double realSeconds = w.previousMs > 0.0 ? (nowMs - w.previousMs) / 1000.0 : 0.0;
     w.previousMs = nowMs;
-    worldScaleShown = worldScale(w, realSeconds * 1000.0);
-    if (w.renderer) w.renderer->setWorldScale(worldScaleShown);
     Engine& engine = w.game.engine();
+    worldScaleShown = w.budget.scale(quality(w.game.settings()),
+                                     w.resting ? 0.0 : realSeconds * 1000.0, w.widthPx, w.heightPx);
+    if (w.renderer) w.renderer->setWorldScale(worldScaleShown);
     try {
         fitCanvas();
         pollGamepads();
@@ -446,7 +448,19 @@ void frame() {
             w.sound->follow(w.game.shownScene());
             w.sound->prepareNextClip();
         }
-        if (w.renderer) w.renderer->drawFrame(w.game.shownScene(), w.widthPx, w.heightPx);
+        // At rest the frame is drawn only if its picture changed; a frame not drawn leaves the
+        // page showing the last one, and frames come on a slow timer until the player acts.
+        const RestPlan plan = restPlan(w.game, false);
+        Scene& shown = w.game.shownScene();
+        if (w.renderer) {
+            if (plan.onlyIfChanged && w.firstFrameShown) {
+                if (w.renderer->drawFrameIfChanged(shown, w.widthPx, w.heightPx)) ++w.framesDrawn;
+            } else {
+                w.renderer->drawFrame(shown, w.widthPx, w.heightPx);
+                ++w.framesDrawn;
+            }
+        }
+        restFor(plan.waitMs);
         holdScreenAwake(engine.sceneIndex() > 0 ? 1 : 0);
         if (!w.firstFrameShown && w.renderer) {
             w.firstFrameShown = true;
@@ -660,6 +674,11 @@ EMSCRIPTEN_KEEPALIVE int riverbite_persisted() { return persistedCount(); }
 // How the world is drawn now, for tests and the benchmark: its scale, and how many times the
 // graphics have been restored after a loss.
 EMSCRIPTEN_KEEPALIVE double riverbite_world_scale() { return rb::web ? rb::worldScaleShown : 0.0; }
+
+// Frames drawn so far: at rest, fewer than run.
+EMSCRIPTEN_KEEPALIVE double riverbite_drawn_frames() {
+    return rb::web ? rb::web->framesDrawn : 0.0;
+}
 
 EMSCRIPTEN_KEEPALIVE int riverbite_restored_contexts() {
     return rb::web ? rb::web->lostContexts : 0;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "base/Log.h"
 #include "graphics/Font.h"
+#include "graphics/GroundTexture.h"
 #include "graphics/TextureLibrary.h"
 #include "render/gl/GlShaders.h"
 
@@ -17,7 +19,8 @@ namespace {
 using namespace glsl;
 using Program = GlRenderer::Program;
 
-std::string fragmentSource(const char* body) {
+// A shader body after the version line and the shared lighting.
+std::string withLighting(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kLighting + body;
 }
 
@@ -71,6 +74,38 @@ bool checkLink(Program& program) {
     return ok == GL_TRUE;
 }
 
+// One vertex attribute as the shaders declare it: its location, how many components of which
+// type, whether bytes read as 0..1, and where it sits in the vertex.
+struct Attribute {
+    GLuint location;
+    GLint components;
+    GLenum type;
+    GLboolean normalised;
+    std::size_t offset;
+};
+
+// Points the bound vertex array's attributes into the bound buffer, `base` bytes in, a vertex
+// every `stride` bytes.
+void pointAttributes(std::initializer_list<Attribute> attributes, GLsizei stride,
+                     std::size_t base = 0) {
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.components, a.type, a.normalised, stride,
+                              reinterpret_cast<void*>(base + a.offset));
+    }
+}
+
+// The instance's matrix fills locations 5 to 8, a column each, one matrix per instance drawn.
+constexpr GLuint kInstanceLocation = 5;
+
+void pointInstanceMatrices(std::size_t base) {
+    pointAttributes({{kInstanceLocation, 4, GL_FLOAT, GL_FALSE, 0},
+                     {kInstanceLocation + 1, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4)},
+                     {kInstanceLocation + 2, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4)},
+                     {kInstanceLocation + 3, 4, GL_FLOAT, GL_FALSE, 3 * sizeof(Vec4)}},
+                    sizeof(Mat4), base);
+}
+
 void setVec3(Program& p, const char* name, const Vec3& v) {
     glUniform3f(p.at(name), v.x, v.y, v.z);
 }
@@ -84,6 +119,7 @@ GlRenderer::~GlRenderer() {
     // The context may already be gone with the window; GL ignores names it does not know.
     for (auto& [id, mesh] : meshes_) release(mesh);
     for (auto& [name, texture] : textures_) glDeleteTextures(1, &texture);
+    for (auto& [name, ground] : grounds_) glDeleteTextures(1, &ground.texture);
     releaseWorldTarget();
 }
 
@@ -103,10 +139,10 @@ void GlRenderer::startWorldLinks() {
     if (worldShaders_ != WorldShaders::Unsent) return;
     worldShaders_ = WorldShaders::Sent;
     const std::string world(kWorldVertex);
-    startLink(lit_, world, fragmentSource(kLitFragment), "lit");
-    startLink(terrain_, world, fragmentSource(kTerrainFragment), "terrain");
-    startLink(water_, world, fragmentSource(kWaterFragment), "water");
-    startLink(sky_, kSkyVertex, fragmentSource(kSkyFragment), "sky");
+    startLink(lit_, world, withLighting(kLitFragment), "lit");
+    startLink(terrain_, withLighting(kTerrainVertex), withLighting(kTerrainFragment), "terrain");
+    startLink(water_, world, withLighting(kWaterFragment), "water");
+    startLink(sky_, kSkyVertex, withLighting(kSkyFragment), "sky");
     startLink(stretch_, kStretchVertex, kStretchFragment, "stretch");
 }
 
@@ -148,19 +184,11 @@ bool GlRenderer::init() {
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
-    const GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, params)));
+    pointAttributes({{0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
+                     {1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
+                     {2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, colour)},
+                     {3, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params)}},
+                    sizeof(UiVertex));
     glBindVertexArray(0);
     ready_ = glGetError() == GL_NO_ERROR;
     if (!ready_) engineLog().warn("renderer: the GPU refused to set up the renderer's buffers");
@@ -172,22 +200,47 @@ void GlRenderer::drawFrame(const Scene& scene, int widthPx, int heightPx) {
     stats_ = countFrame(frame_);
     if (!ready_) return;
     font_ = interfaceFont(scene);
+    submit(widthPx, heightPx, 0);  // no signature: the next drawFrameIfChanged draws
+}
+
+bool GlRenderer::drawFrameIfChanged(const Scene& scene, int widthPx, int heightPx) {
+    builder_.build(scene, widthPx, heightPx, frame_, !worldHeld_);
+    stats_ = countFrame(frame_);
+    if (!ready_) return false;
+    const std::uint64_t signature = pictureSignature(frame_);
+    if (signature == drawnSignature_ && worldScale_ == drawnWorldScale_ && !texturesWaiting_ &&
+        !worldHeld_)
+        return false;
+    font_ = interfaceFont(scene);
+    submit(widthPx, heightPx, signature);
+    return true;
+}
+
+void GlRenderer::submit(int widthPx, int heightPx, std::uint64_t signature) {
+    drawnSignature_ = signature;
+    drawnWorldScale_ = worldScale_;
     ++frameNumber_;
     texturesPaintedThisFrame_ = 0;
+    texturesWaiting_ = false;
     const Lighting& light = frame_.world.light;
     // Below full scale the world is drawn into a smaller picture of its own and stretched over
     // the screen; the interface is then drawn at the screen's own resolution on top. A screen
     // with no depth buffer has the world drawn that way at any scale.
     const bool scaled = (worldScale_ < 0.999f || !screenHasDepth_) && frame_.world.hasCamera;
-    const int worldWidth = scaled ? std::max(1, static_cast<int>(widthPx * worldScale_)) : widthPx;
+    const int worldWidth =
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(widthPx) * worldScale_)) : widthPx;
     const int worldHeight =
-        scaled ? std::max(1, static_cast<int>(heightPx * worldScale_)) : heightPx;
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(heightPx) * worldScale_))
+               : heightPx;
     if (scaled) bindWorldTarget(worldWidth, worldHeight);
     glViewport(0, 0, worldWidth, worldHeight);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // With a camera the sky fills every pixel nothing solid covers, so only the depth needs
+    // clearing (with the stencil, which lets the driver clear the two in one sweep).
     glClearColor(light.horizonColour.x, light.horizonColour.y, light.horizonColour.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT |
+            (frame_.world.hasCamera ? 0 : GL_COLOR_BUFFER_BIT));
     if (frame_.world.hasCamera) drawWorld();
     if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
@@ -249,26 +302,14 @@ GlRenderer::GpuMesh& GlRenderer::mesh(const MeshHandle& handle) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(handle.data->indices.size() * sizeof(std::uint32_t)),
                      handle.data->indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(Vertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, colour)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, part)));
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(5 + column);
-            glVertexAttribDivisor(5 + column, 1);
-        }
+        pointAttributes({{0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position)},
+                         {1, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal)},
+                         {2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv)},
+                         {3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, colour)},
+                         {4, 1, GL_FLOAT, GL_FALSE, offsetof(Vertex, part)}},
+                        sizeof(Vertex));
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribDivisor(kInstanceLocation + column, 1);
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(handle.data->indices.size());
         it = meshes_.emplace(handle.id, m).first;
@@ -283,8 +324,10 @@ GLuint GlRenderer::texture(const std::string& name) {
     if (it != textures_.end()) return it->second;
     // Text always shows; a painted texture past this frame's allowance waits for a later one.
     if (wanted != kFontTexture && wanted != "white") {
-        if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_)
+        if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_) {
+            texturesWaiting_ = true;
             return texture("white");
+        }
         ++texturesPaintedThisFrame_;
     }
     return paintAndUpload(wanted);
@@ -293,7 +336,7 @@ GLuint GlRenderer::texture(const std::string& name) {
 void GlRenderer::paintAhead() {
     if (paintedAhead_) return;
     for (const std::string& name : textureNames()) {
-        if (textures_.count(name) == 0) {
+        if (!textures_.contains(name)) {
             paintAndUpload(name);
             return;
         }
@@ -315,6 +358,12 @@ GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
             engineLog().warn("renderer: no texture named \"" + wanted + "\"");
         image = paintTexture("white");
     }
+    const GLuint id = upload(image, font);
+    textures_.emplace(wanted, id);
+    return id;
+}
+
+GLuint GlRenderer::upload(const Image& image, bool font) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -332,7 +381,6 @@ GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    textures_.emplace(wanted, id);
     return id;
 }
 
@@ -360,6 +408,32 @@ void GlRenderer::setMaterial(Program& p, const Material& m, const char* texture,
     glUniform4f(p.at(uvTransform), m.mainTextureScale.x, m.mainTextureScale.y,
                 m.mainTextureOffset.x, m.mainTextureOffset.y);
     setVec4(p, tint, m.color);
+}
+
+// The land's grass and sand in one texture (graphics/GroundTexture.h), made the first time the
+// land is drawn with them and counted as one painting.
+void GlRenderer::setGround(Program& p, const Material& grass, const Material& sand) {
+    const std::string key = grass.mainTexture.name + "+" + sand.mainTexture.name;
+    auto it = grounds_.find(key);
+    if (it == grounds_.end()) {
+        if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_) {
+            texturesWaiting_ = true;
+            setMaterial(p, grass, "uTexture", "uUvTransform", "uTint", 0);
+            glUniform3f(p.at("uSandColour"), 0.5f, 0.5f, 0.5f);
+            return;
+        }
+        ++texturesPaintedThisFrame_;
+        const GroundTexture ground =
+            packGround(paintTexture(grass.mainTexture.name), paintTexture(sand.mainTexture.name));
+        it = grounds_.emplace(key, Ground{upload(ground.image, false), ground.sandColour}).first;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, it->second.texture);
+    glUniform1i(p.at("uTexture"), 0);
+    glUniform4f(p.at("uUvTransform"), grass.mainTextureScale.x, grass.mainTextureScale.y,
+                grass.mainTextureOffset.x, grass.mainTextureOffset.y);
+    setVec4(p, "uTint", grass.color);
+    setVec3(p, "uSandColour", it->second.sandColour * Vec3(sand.color));
 }
 
 void GlRenderer::setPose(Program& p, int pose) {
@@ -411,7 +485,9 @@ void GlRenderer::drawWorld() {
             current = &p;
         }
         if (batch.shader == ShaderKind::Sky) {
-            glDisable(GL_DEPTH_TEST);
+            // At the far plane, so only where the depth is still as cleared.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);  // the screen-filling triangle winds the other way
@@ -440,8 +516,7 @@ void GlRenderer::drawWorld() {
         }
         const Material& material = *batch.material;
         if (batch.shader == ShaderKind::Terrain) {
-            setMaterial(p, material, "uTexture", "uUvTransform", "uTint", 0);
-            setMaterial(p, *batch.secondMaterial, "uTexture2", "uUvTransform2", "uTint2", 1);
+            setGround(p, material, *batch.secondMaterial);
         } else {
             setMaterial(p, material, "uTexture", "uUvTransform", "uTint", 0);
         }
@@ -456,13 +531,12 @@ void GlRenderer::drawWorld() {
         GpuMesh& m = mesh(batch.mesh);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(Mat4);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(5 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                                  reinterpret_cast<void*>(base + column * sizeof(Vec4)));
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                batch.instanceCount);
+        pointInstanceMatrices(static_cast<std::size_t>(batch.firstInstance) * sizeof(Mat4));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, batch.indexCount > 0 ? batch.indexCount : m.indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(batch.firstIndex) *
+                                    sizeof(std::uint32_t)),
+            batch.instanceCount);
         if (batch.shader == ShaderKind::Shadow) glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindVertexArray(0);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graphics/Image.h"
 #include "render/FrameBuilder.h"
 #include "render/Renderer.h"
 
@@ -58,6 +59,7 @@ public:
     bool init() override;
 
     void drawFrame(const Scene& scene, int widthPx, int heightPx) override;
+    bool drawFrameIfChanged(const Scene& scene, int widthPx, int heightPx) override;
 
     RenderStats stats() const override { return stats_; }
 
@@ -82,7 +84,9 @@ private:
     GpuMesh& mesh(const MeshHandle& handle);
 
     GLuint texture(const std::string& name);
-    GLuint paintAndUpload(const std::string& name);
+    GLuint paintAndUpload(const std::string& wanted);
+    // A painted image on the GPU: mipmapped and repeating, or (the font) neither.
+    GLuint upload(const Image& image, bool font);
     // Paints the first of the library's textures not painted yet, if any.
     void paintAhead();
 
@@ -93,9 +97,14 @@ private:
     void setMaterial(Program& p, const Material& m, const char* texture, const char* uvTransform,
                      const char* tint, int unit);
 
+    void setGround(Program& p, const Material& grass, const Material& sand);
+
     void setPose(Program& p, int pose);
 
     Program& programFor(ShaderKind kind);
+
+    // Submits frame_, which is built; `signature` is its pictureSignature, or 0 if not known.
+    void submit(int widthPx, int heightPx, std::uint64_t signature);
 
     void drawWorld();
 
@@ -122,8 +131,17 @@ private:
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GLuint> textures_;
+    // The land's packed grass and sand, by their two textures' names.
+    struct Ground {
+        GLuint texture = 0;
+        Vec3 sandColour{1.0f};
+    };
+    std::unordered_map<std::string, Ground> grounds_;
     int texturesPerFrame_ = -1;
     int texturesPaintedThisFrame_ = 0;
+    bool texturesWaiting_ = false;      // this frame drew a texture plain white, waiting its turn
+    std::uint64_t drawnSignature_ = 0;  // of the last frame submitted
+    float drawnWorldScale_ = 0.0f;
     bool paintedAhead_ = false;  // every library texture is on the GPU
     std::set<std::string> warned_;
     const Font* font_ = nullptr;

@@ -1,6 +1,7 @@
 // The GL renderer's shaders, GLSL ES 3.00 (WebGL2), each a file of its own in
-// render/gl/shaders that the build embeds as text. The world's fragment shaders are bodies:
-// the renderer puts the version line and the shared lighting (kLighting) before them.
+// render/gl/shaders that the build embeds as text. The world's fragment shaders, and the land's
+// vertex shader, are bodies: the renderer puts the version line and the shared lighting
+// (kLighting) before them.
 #pragma once
 
 namespace rb::glsl {
@@ -8,6 +9,7 @@ namespace rb::glsl {
 extern const char* const kWorldVertex;      // every mesh: instanced, its parts posed
 extern const char* const kLighting;         // sun, sky and ground light, and fog
 extern const char* const kLitFragment;      // meshes
+extern const char* const kTerrainVertex;    // the land, lit at its vertices (a body)
 extern const char* const kTerrainFragment;  // the land
 extern const char* const kWaterFragment;    // the water
 extern const char* const kSkyVertex;        // one triangle over the whole screen

@@ -1,12 +1,10 @@
 // The sky behind everything: from the horizon's haze up to the zenith, and the sun.
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uZenith;
 out vec4 fragColour;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = dir.y;
     vec3 c = mix(uFogColour, uZenith, pow(clamp(up, 0.0, 1.0), 0.5));
     // Below the horizon (seen only where no land is drawn, as in the menu) a hazy meadow.

@@ -1,22 +1,17 @@
-// The land: grass blending into sand where the vertices say, in the sun and the fog.
-in vec3 vWorld;
-in vec3 vNormal;
+// The land: grass turning to sand where the vertices say, along a ragged edge that the grass's
+// own pattern draws, from one read of the ground's texture (graphics/GroundTexture.h).
 in vec2 vUv;
-in vec4 vColour;
+in vec3 vShade;
+in float vSandy;
+in float vFog;
 uniform sampler2D uTexture;
-uniform sampler2D uTexture2;
-uniform vec4 uUvTransform;
-uniform vec4 uUvTransform2;
 uniform vec4 uTint;
-uniform vec4 uTint2;
+uniform vec3 uSandColour;
 out vec4 fragColour;
 void main() {
-    vec2 grassUv = vUv * uUvTransform.xy + uUvTransform.zw;
-    // Two scales of the same grass hide its repeats.
-    vec3 grass = mix(texture(uTexture, grassUv).rgb, texture(uTexture, grassUv * 0.21 + 0.37).rgb, 0.45) * uTint.rgb;
-    vec3 sand = texture(uTexture2, vUv * uUvTransform2.xy + uUvTransform2.zw).rgb * uTint2.rgb;
-    float sandy = smoothstep(0.25, 0.75, vColour.a + (grass.g - 0.5) * 0.5);
-    vec3 base = mix(grass, sand, sandy) * vColour.rgb;
-    vec3 c = sunlit(base, normalize(vNormal));
-    fragColour = vec4(mix(c, uFogColour, fogAmount(vWorld)), 1.0);
+    vec4 ground = texture(uTexture, vUv);
+    vec3 grass = ground.rgb * uTint.rgb;
+    vec3 sand = uSandColour * (ground.a * 2.0);
+    float sandy = smoothstep(0.25, 0.75, vSandy + (grass.g - 0.5) * 0.5);
+    fragColour = vec4(mix(grass, sand, sandy) * vShade + uFogColour * vFog, 1.0);
 }
