@@ -149,6 +149,23 @@ TEST_F(EngineTest, ComponentsOfATypeFollowTheSceneAsComponentsComeAndGo) {
     EXPECT_EQ(next.componentsOfType<NeedsReference>().size(), 0u);
 }
 
+// What each class of component is remembered after the first question about it, so the
+// answers must hold for every class whichever is asked about first, on every later question.
+TEST_F(EngineTest, AnObjectsComponentOfATypeIsTheFirstThatIsOneOrDerivesFromOne) {
+    Scene& scene = fixture.loadSceneText(R"({"objects": [
+        {"name": "Plain", "components": [{"type": "NeedsReference"}, {"type": "Recorder", "label": "a"}]},
+        {"name": "Loud", "components": [{"type": "LoudRecorder", "label": "b"}, {"type": "Recorder", "label": "c"}]},
+        {"name": "None", "components": [{"type": "NeedsReference"}]}]})");
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(scene.find("Plain")->getComponent<LoudRecorder>(), nullptr);
+        EXPECT_EQ(scene.find("Plain")->getComponent<Recorder>()->label, "a");
+        EXPECT_EQ(scene.find("Loud")->getComponent<Recorder>()->label, "b") << "a kind of Recorder";
+        EXPECT_EQ(scene.find("Loud")->getComponent<LoudRecorder>()->label, "b");
+        EXPECT_EQ(scene.find("None")->getComponent<Recorder>(), nullptr);
+        EXPECT_NE(scene.find("None")->getComponent<NeedsReference>(), nullptr);
+    }
+}
+
 TEST_F(EngineTest, ComponentOnAnInactiveObjectStartsWhenItsObjectFirstBecomesActive) {
     Scene& scene = fixture.loadSceneText(R"({"objects": [
         {"name": "Parent", "active": false, "children": [
