@@ -6,12 +6,14 @@
 // and the budgets' figures: crowds in one spot and a box as wide as the world.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "BenchGame.h"
@@ -36,10 +38,15 @@ struct Level {
 // walking character.
 Level buildLevel(int colliders, float halfSize = kLevelHalfSize) {
     rb::Engine& engine = rb::bench::benchGame().engine();
+    // A file of this run's own: two benchmark runs on one machine would otherwise read each
+    // other's half-written scene.
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "riverbite-physics-bench.json";
+        std::filesystem::temp_directory_path() /
+        ("riverbite-physics-bench-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << R"({"objects": []})";
     engine.loadSceneFileNow(file.string());
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
     Level level;
     level.scene = &engine.scene();
     const rb::ComponentType& colliderType = *engine.registry().find("Collider");

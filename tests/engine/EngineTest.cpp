@@ -53,11 +53,20 @@ public:
     }
 };
 
+// A kind of Recorder: a question for every Recorder must find it too.
+class LoudRecorder : public Recorder {
+public:
+    static void describe(Describe<LoudRecorder>& d) {
+        d.field<std::string>("label", &Recorder::label);
+    }
+};
+
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() {
         journal.clear();
         fixture.registry().add<Recorder>("Recorder");
+        fixture.registry().add<LoudRecorder>("LoudRecorder");
         fixture.registry().add<NeedsReference>("NeedsReference");
     }
     Engine& engine() { return fixture.engine(); }
@@ -102,6 +111,59 @@ TEST_F(EngineTest, FindSeesActiveObjectsOnlyWhileReferencesReachInactiveOnes) {
     ASSERT_NE(holder->other.get(), nullptr);
     holder->other->setActive(true);
     EXPECT_EQ(engine().find("Hidden"), holder->other.get());
+}
+
+// The scene answers for its components of a type from lists it keeps; they must follow every
+// component that is added, destroyed or carried into the next scene after the first question.
+TEST_F(EngineTest, ComponentsOfATypeFollowTheSceneAsComponentsComeAndGo) {
+    const auto labels = [](const Scene& scene) {
+        std::vector<std::string> out;
+        for (const Recorder* recorder : scene.componentsOfType<Recorder>()) {
+            out.push_back(recorder->label);
+        }
+        return out;
+    };
+    Scene& first = fixture.loadSceneText(R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "label": "a"}]},
+        {"name": "B", "components": [{"type": "NeedsReference"}]},
+        {"name": "C", "active": false, "components": [{"type": "LoudRecorder", "label": "c"}]}]})");
+    EXPECT_EQ(labels(first), (std::vector<std::string>{"a", "c"}))
+        << "kinds of the type and components of inactive objects count, in creation order";
+
+    const ComponentType& recorderType = *engine().registry().find("Recorder");
+    auto added = recorderType.create();
+    static_cast<Recorder&>(*added).label = "d";
+    first.addComponent(first.createObject("D"), std::move(added), recorderType);
+    EXPECT_EQ(labels(first), (std::vector<std::string>{"a", "c", "d"}));
+
+    engine().destroy(*first.find("A"));
+    EXPECT_EQ(labels(first), (std::vector<std::string>{"a", "c", "d"})) << "until the frame ends";
+    fixture.frames(1);
+    EXPECT_EQ(labels(first), (std::vector<std::string>{"c", "d"}));
+
+    first.keepAcrossLoads(*first.find("D"));
+    Scene& next = fixture.loadSceneText(
+        R"({"objects": [{"name": "E", "components": [{"type": "Recorder", "label": "e"}]}]})");
+    EXPECT_EQ(labels(next), (std::vector<std::string>{"e", "d"}))
+        << "the new scene's own, then those that came along";
+    EXPECT_EQ(next.componentsOfType<NeedsReference>().size(), 0u);
+}
+
+// What each class of component is remembered after the first question about it, so the
+// answers must hold for every class whichever is asked about first, on every later question.
+TEST_F(EngineTest, AnObjectsComponentOfATypeIsTheFirstThatIsOneOrDerivesFromOne) {
+    Scene& scene = fixture.loadSceneText(R"({"objects": [
+        {"name": "Plain", "components": [{"type": "NeedsReference"}, {"type": "Recorder", "label": "a"}]},
+        {"name": "Loud", "components": [{"type": "LoudRecorder", "label": "b"}, {"type": "Recorder", "label": "c"}]},
+        {"name": "None", "components": [{"type": "NeedsReference"}]}]})");
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(scene.find("Plain")->getComponent<LoudRecorder>(), nullptr);
+        EXPECT_EQ(scene.find("Plain")->getComponent<Recorder>()->label, "a");
+        EXPECT_EQ(scene.find("Loud")->getComponent<Recorder>()->label, "b") << "a kind of Recorder";
+        EXPECT_EQ(scene.find("Loud")->getComponent<LoudRecorder>()->label, "b");
+        EXPECT_EQ(scene.find("None")->getComponent<Recorder>(), nullptr);
+        EXPECT_NE(scene.find("None")->getComponent<NeedsReference>(), nullptr);
+    }
 }
 
 TEST_F(EngineTest, ComponentOnAnInactiveObjectStartsWhenItsObjectFirstBecomesActive) {

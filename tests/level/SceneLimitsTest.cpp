@@ -132,6 +132,14 @@ TEST_F(SceneLimitsTest, LimitsLeaveRoomForRealScenes) {
         << "two of the largest scales";
 }
 
+// A template copy's children are built from the template itself, so a template whose root is
+// itself a copy must still have its keys checked as a copy's: children of its own are refused.
+TEST_F(SceneLimitsTest, ACopyAtATemplatesRootTakesNoChildrenOfItsOwn) {
+    const std::string message = rejection(R"({"objects": [{"template": "CopyOfFan"}]})");
+    EXPECT_NE(message.find("(CopyOfFan)"), std::string::npos) << message;
+    EXPECT_NE(message.find("unknown key \"children\""), std::string::npos) << message;
+}
+
 TEST(DataFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
     const std::filesystem::path folder = test::makeTempDirectory("data-files");
     const std::filesystem::path fifo = folder / "pipe.json";

@@ -81,6 +81,13 @@ void sinCos(double x, double& s, double& c) {
         s = c = std::numeric_limits<double>::quiet_NaN();
         return;
     }
+    // A turn of zero, as the series below give it, without them: most joints turn about one
+    // axis at a time, so two of an orientation's three angles are usually zero.
+    if (x == 0.0) {
+        s = 0.0;
+        c = 1.0;
+        return;
+    }
     double r = 0.0;
     const int quarter = reduce(x, r);
     const double sr = sinSeries(r);

@@ -47,10 +47,8 @@ void Terrain::loaded() {
 }
 
 Terrain* sceneTerrain(const Scene& scene) {
-    for (Component* component : scene.components()) {
-        if (auto* terrain = dynamic_cast<Terrain*>(component)) return terrain;
-    }
-    return nullptr;
+    const std::vector<Terrain*> terrains = scene.componentsOfType<Terrain>();
+    return terrains.empty() ? nullptr : terrains.front();
 }
 
 }  // namespace rb

@@ -3,16 +3,19 @@
 // memory, detached and marked, until its scene ends, so references to it simply read as gone.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "base/Math.h"
+#include "scene/Component.h"
 
 namespace rb {
 
-class Component;
 class Scene;
 
 class GameObject {
@@ -97,10 +100,39 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+namespace detail {
+
+// Whether a component is a T, the answer of one dynamic_cast kept for each class of component
+// met: a cast that fails compares type names all the way up the classes, and the interface asks
+// each of its objects for half a dozen types on every frame. Keyed by the address of the class's
+// type_info; a second address for one class (code loaded apart) only adds an entry.
+template <class T>
+bool isKindOf(const Component& component) {
+    struct Known {
+        const std::type_info* of = nullptr;
+        bool is = false;
+    };
+    thread_local std::array<Known, 64> known{};
+    const std::type_info* const of = &typeid(component);
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(of) >> 4) % known.size();
+    for (std::size_t probe = 0; probe < known.size(); ++probe) {
+        Known& entry = known[slot];
+        if (entry.of == of) return entry.is;
+        if (entry.of == nullptr) {
+            entry = Known{of, dynamic_cast<const T*>(&component) != nullptr};
+            return entry.is;
+        }
+        slot = (slot + 1) % known.size();
+    }
+    return dynamic_cast<const T*>(&component) != nullptr;  // more classes than places
+}
+
+}  // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (detail::isKindOf<T>(*component)) return static_cast<T*>(component.get());
     }
     return nullptr;
 }

@@ -45,7 +45,22 @@ Component& Scene::addComponent(GameObject& object, std::unique_ptr<Component> co
     Component& added = object.addComponent(std::move(component));
     components_.push_back(&added);
     notStarted_.push_back(&added);
+    for (TypeList& list : byType_) {
+        if (list.isOfType(added)) list.components.push_back(&added);
+    }
     return added;
+}
+
+const std::vector<Component*>& Scene::componentsMatching(const std::type_info& type,
+                                                         bool (*isOfType)(const Component&)) const {
+    for (const TypeList& list : byType_) {
+        if (*list.type == type) return list.components;
+    }
+    TypeList& list = byType_.emplace_back(TypeList{&type, isOfType, {}});
+    for (Component* component : components_) {
+        if (isOfType(*component)) list.components.push_back(component);
+    }
+    return list.components;
 }
 
 void Scene::destroy(GameObject& object) {
@@ -277,6 +292,9 @@ void Scene::removeDestroyed() {
         const auto isGone = [](const Component* c) { return c->object_->destroyed_; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), isGone),
                           components_.end());
+        for (TypeList& list : byType_) {
+            std::erase_if(list.components, isGone);
+        }
         notStarted_.erase(std::remove_if(notStarted_.begin(), notStarted_.end(), isGone),
                           notStarted_.end());
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
 
     // Every live component, in creation order; for the engine's systems and tools.
     const std::vector<Component*>& components() const { return components_; }
+    // The live components that are a T (or derive from one), in creation order. The interface
+    // asks for its buttons, sticks and panels on every frame, so the scene keeps a list per
+    // type asked for, brought up to date as components come and go.
     template <class T>
     std::vector<T*> componentsOfType() const;
 
@@ -103,6 +107,15 @@ public:
 private:
     bool isCallable(const Component& component) const;
 
+    // One type's share of components_, in the same order.
+    struct TypeList {
+        const std::type_info* type;
+        bool (*isOfType)(const Component&);
+        std::vector<Component*> components;
+    };
+    const std::vector<Component*>& componentsMatching(const std::type_info& type,
+                                                      bool (*isOfType)(const Component&)) const;
+
     World* world_;
     int index_;
     std::string file_;
@@ -117,6 +130,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::map<std::string, std::string> settings_;
     Sequences sequences_;
+    mutable std::vector<TypeList> byType_;  // made on the first question about each type
 };
 
 // Objects with this tag show a run rather than take part in one (the ghost of a best run, the
@@ -133,10 +147,11 @@ void digestObject(const GameObject& object, StateDigest& digest);
 
 template <class T>
 std::vector<T*> Scene::componentsOfType() const {
+    const std::vector<Component*>& matching = componentsMatching(
+        typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     std::vector<T*> out;
-    for (Component* component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component)) out.push_back(typed);
-    }
+    out.reserve(matching.size());
+    for (Component* component : matching) out.push_back(static_cast<T*>(component));
     return out;
 }
 

@@ -138,6 +138,9 @@ void Scene::handOverKept(Scene& next) {
     }
     components_.erase(std::remove_if(components_.begin(), components_.end(), componentMoves),
                       components_.end());
+    // Both scenes' lists by type are made again when next asked for.
+    byType_.clear();
+    next.byType_.clear();
     notStarted_.erase(std::remove_if(notStarted_.begin(), notStarted_.end(), componentMoves),
                       notStarted_.end());
     for (GameObject* marked : kept_) {

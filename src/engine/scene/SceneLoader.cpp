@@ -216,14 +216,17 @@ private:
 
     // ---- The build.
 
+    // `children`, when given, are built in place of data's own (a template copy's come
+    // straight from the template).
     GameObject& object(const Json& data, GameObject* parent, const std::string& place,
-                       const WorldFrame& outer) {
-        return atPlace([&] { return place; },
-                       [&]() -> GameObject& { return buildObject(data, parent, place, outer); });
+                       const WorldFrame& outer, const Json* children = nullptr) {
+        return atPlace(
+            [&] { return place; },
+            [&]() -> GameObject& { return buildObject(data, parent, place, outer, children); });
     }
 
     GameObject& buildObject(const Json& data, GameObject* parent, const std::string& place,
-                            const WorldFrame& outer) {
+                            const WorldFrame& outer, const Json* children) {
         if (!data.is_object()) fail(place, "expected an object");
         if (data.contains("template")) return templateInstance(data, parent, place, outer);
         static const std::set<std::string> keys = {"name",     "tag",   "active",     "position",
@@ -255,11 +258,11 @@ private:
                 component(object, components[i], here + ".components[" + std::to_string(i) + "]");
             }
         }
-        if (data.contains("children")) {
-            const Json& children = data["children"];
-            if (!children.is_array()) fail(here + ".children", "expected a list");
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                this->object(children[i], &object, here + ".children[" + std::to_string(i) + "]",
+        if (children == nullptr && data.contains("children")) children = &data["children"];
+        if (children != nullptr) {
+            if (!children->is_array()) fail(here + ".children", "expected a list");
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                this->object((*children)[i], &object, here + ".children[" + std::to_string(i) + "]",
                              frame);
             }
         }
@@ -335,15 +338,24 @@ private:
         if (!templ.is_object() || !templ.contains("object") || !templ["object"].is_object()) {
             fail(place, "template " + quotedText(name) + " has no \"object\" {...}");
         }
-        Json root = templ["object"];
+        // The copy's root is the template's with the instance's settings over it. Its children
+        // are built from the template itself, which the assets keep for the whole run, rather
+        // than from a copy: a level's interface is most of what its scene builds. (A root that
+        // is itself a copy keeps its keys together, so that a stray "children" is refused.)
+        const Json& original = templ["object"];
+        const bool childrenApart = !original.contains("template") && original.contains("children");
+        Json root = Json::object();
+        for (const auto& [key, value] : original.items()) {
+            if (key != "children" || !childrenApart) root[key] = value;
+        }
         for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"}) {
             if (data.contains(key)) root[key] = data[key];
         }
         if (data.contains("fields")) overrideFields(root, data["fields"], name, place);
         instances_.push_back(std::make_unique<Json>(std::move(root)));
         GameObject* const outerScope = scope_;
-        GameObject& object =
-            buildScoped(*instances_.back(), parent, place + " (" + name + ")", outer);
+        GameObject& object = buildScoped(*instances_.back(), parent, place + " (" + name + ")",
+                                         outer, childrenApart ? &original["children"] : nullptr);
         scope_ = outerScope;
         return object;
     }
@@ -377,10 +389,10 @@ private:
 
     // Nesting and cycles were checked by the plan, so this recursion is bounded.
     GameObject& buildScoped(const Json& data, GameObject* parent, const std::string& place,
-                            const WorldFrame& outer) {
+                            const WorldFrame& outer, const Json* children = nullptr) {
         // Create the root alone, then make it the scope before building its components.
         scopeNext_ = true;
-        return object(data, parent, place, outer);
+        return object(data, parent, place, outer, children);
     }
 
     // ---- Helpers.

@@ -169,8 +169,10 @@ void PreyPointer::lateUpdate() {
         }
     };
     for (const GameObject* prey : scene().findAllWithTag("Enemy")) consider(*prey);
-    for (const GameObject* object : scene().objects()) {
-        if (object->getComponent<BoatControl>() != nullptr) consider(*object);
+    // Boats come in the order their objects were made, as the scene file builds each object's
+    // components before the next object.
+    for (const BoatControl* boat : scene().componentsOfType<BoatControl>()) {
+        consider(boat->gameObject());
     }
 
     target = nearest != nullptr ? scene().referenceName(*nearest) : "";
@@ -238,18 +240,28 @@ void PreyPointer::lateUpdate() {
         const ScreenRect centres = centresInside(area, shape);
         centre = glm::clamp(over, centres.min, centres.max);
         if (!clearAt(centre, shape)) {
-            // Rings round the place over it, the places above it first.
+            // Rings round the place over it, the places above it first. Where no place is
+            // clear the search runs out to the far corners, so a place where the badge alone
+            // would not be clear is passed over before the whole marker is worked out: the
+            // marker holds the badge, so it would not be clear there either.
             constexpr int kAngles = 16;
+            std::array<Vec2, kAngles> ways{};
+            for (int k = 0; k < kAngles; ++k) {
+                const int side = (k % 2 == 0) ? 1 : -1;
+                // 0, 1, 1, 2, 2, ... steps away from straight up, one side then the other.
+                const int steps = (k + 1) / 2;
+                const float angle = static_cast<float>(side * steps) * (6.2831853f / kAngles);
+                ways[static_cast<std::size_t>(k)] = Vec2(std::sin(angle), -std::cos(angle));
+            }
+            MarkerShape badgeAlone;
+            badgeAlone.bounds = square(Vec2(0.0f), kBadgeSize * scale);
             const float step = ui.cssPx(kRingStepCss);
             const float reach = glm::length(safe.size());
             bool found = false;
             for (float r = step; r < reach && !found; r += step) {
                 for (int k = 0; k < kAngles && !found; ++k) {
-                    const int side = (k % 2 == 0) ? 1 : -1;
-                    // 0, 1, 1, 2, 2, ... steps away from straight up, one side then the other.
-                    const int steps = (k + 1) / 2;
-                    const float angle = static_cast<float>(side * steps) * (6.2831853f / kAngles);
-                    const Vec2 place = centre + r * Vec2(std::sin(angle), -std::cos(angle));
+                    const Vec2 place = centre + r * ways[static_cast<std::size_t>(k)];
+                    if (!clearAt(place, badgeAlone)) continue;
                     const Vec2 toPrey = prey - place;
                     if (glm::length(toPrey) < 1e-3f) continue;
                     const Vec2 way = glm::normalize(toPrey);
