@@ -356,25 +356,27 @@ GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
             engineLog().warn("renderer: no texture named \"" + wanted + "\"");
         image = paintTexture("white");
     }
-    const GLuint id = upload(image, font);
+    const GLuint id = upload(image, font ? Filter::Font : Filter::BlendedLevels);
     textures_.emplace(wanted, id);
     return id;
 }
 
-GLuint GlRenderer::upload(const Image& image, bool font) {
+GLuint GlRenderer::upload(const Image& image, Filter filter) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.rgba.data());
-    if (font) {
+    if (filter == Filter::Font) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(
+            GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+            filter == Filter::NearestLevel ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
@@ -423,7 +425,8 @@ void GlRenderer::setGround(Program& p, const Material& grass, const Material& sa
         ++texturesPaintedThisFrame_;
         const GroundTexture ground =
             packGround(paintTexture(grass.mainTexture.name), paintTexture(sand.mainTexture.name));
-        it = grounds_.emplace(key, Ground{upload(ground.image, false), ground.sandColour}).first;
+        const GLuint texture = upload(ground.image, Filter::NearestLevel);
+        it = grounds_.emplace(key, Ground{texture, ground.sandColour}).first;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, it->second.texture);

@@ -85,8 +85,12 @@ private:
 
     GLuint texture(const std::string& name);
     GLuint paintAndUpload(const std::string& name);
-    // A painted image on the GPU: mipmapped and repeating, or (the font) neither.
-    GLuint upload(const Image& image, bool font);
+    // How a texture is filtered: the font neither mipmapped nor repeating; the land's ground
+    // from the nearer of its mipmap levels alone, which halves its reads where the land
+    // recedes, on the most pixels of any texture (its grain hides the step between levels);
+    // every other texture from the two levels around each pixel's size, blended.
+    enum class Filter { Font, NearestLevel, BlendedLevels };
+    GLuint upload(const Image& image, Filter filter);
     // Paints the first of the library's textures not painted yet, if any.
     void paintAhead();
 
