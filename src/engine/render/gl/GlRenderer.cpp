@@ -24,6 +24,11 @@ std::string withLighting(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kLighting + body;
 }
 
+// An interface shader body after the version line and the shared shapes.
+std::string withShapes(const char* body) {
+    return std::string("#version 300 es\nprecision highp float;\n") + kShapes + body;
+}
+
 // Compiling and linking only ask the driver; its answers are read when the program is checked.
 // A driver that works beside the game (a browser's graphics process) compiles meanwhile.
 GLuint startCompile(GLenum kind, const std::string& source) {
@@ -128,7 +133,8 @@ void GlRenderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, 0.
 void GlRenderer::prepare() {
     if (prepared_) return;
     prepared_ = true;
-    startLink(ui_, kInterfaceVertex, kInterfaceFragment, "interface");
+    startLink(ui_, kInterfaceVertex, withShapes(kInterfaceFragment), "interface");
+    startLink(panel_, kInterfaceVertex, withShapes(kPanelFragment), "panel");
     if (!worldHeld_) startWorldLinks();
 }
 
@@ -165,7 +171,7 @@ bool GlRenderer::releaseWorld() {
 
 bool GlRenderer::init() {
     prepare();
-    const bool linked = checkLink(ui_);
+    const bool linked = checkLink(ui_) && checkLink(panel_);
     if (!linked || (!worldHeld_ && !checkWorldShaders())) return false;
     // The screen is whatever framebuffer the host has bound (the window's own, or an offscreen
     // one of the screenshot mode and the tests). A browser on a dense screen gives it no depth
@@ -600,9 +606,11 @@ void GlRenderer::drawInterface() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.id);
-    glUniform2f(ui_.at("uScreen"), static_cast<float>(frame_.widthPx),
-                static_cast<float>(frame_.heightPx));
+    for (Program* p : {&ui_, &panel_}) {
+        glUseProgram(p->id);
+        glUniform2f(p->at("uScreen"), static_cast<float>(frame_.widthPx),
+                    static_cast<float>(frame_.heightPx));
+    }
     glUniform1i(ui_.at("uTexture"), 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
@@ -612,15 +620,34 @@ void GlRenderer::drawInterface() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(ui.indices.size() * sizeof(std::uint32_t)),
                  ui.indices.data(), GL_STREAM_DRAW);
+    // A batch's quads go in runs: shapes through the panel's shader, which reads no texture,
+    // the rest (textures and letters) through the interface's. The order, and so the picture,
+    // stays the batch's.
+    constexpr int kQuadIndices = 6;
+    const auto isShape = [&ui](int index) {
+        return ui.vertices[ui.indices[static_cast<std::size_t>(index)]].params.x >= 1.5f;
+    };
     for (const UiBatch& batch : ui.batches) {
         if (batch.indexCount == 0) continue;
         bindTexture(0, batch.texture);
-        glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::size_t>(batch.firstIndex) *
-                                               sizeof(std::uint32_t)));
+        const int end = batch.firstIndex + batch.indexCount;
+        for (int first = batch.firstIndex; first < end;) {
+            const bool shapes = isShape(first);
+            int last = first + kQuadIndices;
+            while (last < end && isShape(last) == shapes) last += kQuadIndices;
+            drawInterfaceQuads(shapes ? panel_ : ui_, first, last - first);
+            first = last;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawInterfaceQuads(Program& program, int firstIndex, int indexCount) {
+    glUseProgram(program.id);
+    glDrawElements(
+        GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
 }
 
 std::unique_ptr<Renderer> makeGlRenderer() { return std::make_unique<GlRenderer>(); }

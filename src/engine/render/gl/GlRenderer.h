@@ -113,6 +113,8 @@ private:
     void drawWorld();
 
     void drawInterface();
+    // The quads `first` to `first + count` of the interface's indices, with `program`.
+    void drawInterfaceQuads(Program& program, int firstIndex, int indexCount);
 
     // The offscreen picture the world is drawn into below full scale, made again when its
     // size changes, and its stretch over the screen.
@@ -125,7 +127,7 @@ private:
         int width = 0, height = 0;
     };
 
-    Program lit_, terrain_, water_, sky_, ui_, stretch_;
+    Program lit_, terrain_, water_, sky_, ui_, panel_, stretch_;
     WorldTarget target_;
     GLuint screenFramebuffer_ = 0;  // the host's, bound when the renderer started
     bool screenHasDepth_ = true;
