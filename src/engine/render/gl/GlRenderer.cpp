@@ -622,10 +622,13 @@ void GlRenderer::drawInterface() {
                  ui.indices.data(), GL_STREAM_DRAW);
     // A batch's quads go in runs: shapes through the panel's shader, which reads no texture,
     // the rest (textures and letters) through the interface's. The order, and so the picture,
-    // stays the batch's.
+    // stays the batch's. The first frame draws them all through the interface's, which fills
+    // shapes just the same: a software driver makes each shader ready on its first draw, and
+    // the first picture then waits for one fewer.
     constexpr int kQuadIndices = 6;
-    const auto isShape = [&ui](int index) {
-        return ui.vertices[ui.indices[static_cast<std::size_t>(index)]].params.x >= 1.5f;
+    const bool panels = frameNumber_ > 1;
+    const auto isShape = [&ui, panels](int index) {
+        return panels && ui.vertices[ui.indices[static_cast<std::size_t>(index)]].params.x >= 1.5f;
     };
     for (const UiBatch& batch : ui.batches) {
         if (batch.indexCount == 0) continue;
