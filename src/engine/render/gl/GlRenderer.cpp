@@ -379,7 +379,12 @@ GLuint GlRenderer::upload(const Image& image, Filter filter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        Image level = image;
+        for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
+            level = halfSize(level);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, level.rgba.data());
+        }
         glTexParameteri(
             GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
             filter == Filter::NearestLevel ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
