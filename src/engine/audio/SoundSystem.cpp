@@ -139,7 +139,7 @@ void SoundSystem::follow(const Scene& scene) {
         device_->setGain(voice.voice, gainOf(*source));
     }
     for (auto it = sources_.begin(); it != sources_.end();) {
-        if (present.count(it->first) != 0) {
+        if (present.contains(it->first)) {
             ++it;
             continue;
         }
@@ -164,7 +164,7 @@ void SoundSystem::follow(const Scene& scene) {
     for (const Button* button : scene.componentsOfType<Button>()) {
         if (!button->pressed()) continue;
         pressed.insert(button);
-        if (pressedButtons_.count(button) == 0 && !sounds_.buttonSound().empty()) {
+        if (!pressedButtons_.contains(button) && !sounds_.buttonSound().empty()) {
             playOnce(sounds_.buttonSound());
         }
     }

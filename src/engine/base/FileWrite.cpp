@@ -25,7 +25,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool writeFileWhole(const std::filesystem::path& file, std::string_view text, std::string& error) {
+bool writeFileWhole(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     int fd = -1;
@@ -41,8 +41,8 @@ bool writeFileWhole(const std::filesystem::path& file, std::string_view text, st
         return false;
     }
     std::size_t written = 0;
-    while (written < text.size() && error.empty()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    while (written < bytes.size() && error.empty()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = errnoText(errno);

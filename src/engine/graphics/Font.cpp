@@ -23,6 +23,9 @@ constexpr std::size_t kMaxFontFileBytes = 16u << 20;
 
 bool isAscii(char32_t c) { return c >= 32 && c < 127; }
 
+// The ASCII kerning table: a row of the 95 printable characters for each of them.
+constexpr std::size_t kAsciiPairs = std::size_t{95} * 95;
+
 std::vector<char32_t> atlasCharacters() {
     std::vector<char32_t> out;
     for (char32_t c = kFontFirstAscii; c <= kFontLastAscii; ++c) out.push_back(c);
@@ -147,7 +150,7 @@ bool Font::bake(const std::string& ttfBytes) {
             for (int y = 0; y < h; ++y) {
                 std::memcpy(&distances[static_cast<std::size_t>(penY + y) * kAtlasWidth +
                                        static_cast<std::size_t>(penX)],
-                            sdf + y * w, static_cast<std::size_t>(w));
+                            sdf + static_cast<std::ptrdiff_t>(y) * w, static_cast<std::size_t>(w));
             }
             g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
             g.size = {static_cast<float>(w), static_cast<float>(h)};
@@ -170,10 +173,10 @@ bool Font::bake(const std::string& ttfBytes) {
     }
     setAtlas(kAtlasWidth, height, distances);
 
-    asciiKerning_.assign(95 * 95, 0.0f);
+    asciiKerning_.assign(kAsciiPairs, 0.0f);
     for (int a = 0; a < 95; ++a) {
         for (int b = 0; b < 95; ++b) {
-            asciiKerning_[static_cast<std::size_t>(a * 95 + b)] =
+            asciiKerning_[static_cast<std::size_t>(a) * 95 + static_cast<std::size_t>(b)] =
                 static_cast<float>(stbtt_GetCodepointKernAdvance(&info, a + 32, b + 32)) * scale;
         }
     }
@@ -185,7 +188,7 @@ bool Font::bake(const std::string& ttfBytes) {
             if (kern != 0) otherKerning_[{a, b}] = static_cast<float>(kern) * scale;
         }
     }
-    return glyphs_.count(U'?') != 0;
+    return glyphs_.contains(U'?');
 }
 
 void Font::setAtlas(int width, int height, const std::vector<std::uint8_t>& distances) {
@@ -253,7 +256,7 @@ std::unique_ptr<Font> Font::fromAtlas(const std::string& bytes) {
             *f = in.take<float>();
         }
     }
-    font->asciiKerning_.resize(95 * 95);
+    font->asciiKerning_.resize(kAsciiPairs);
     for (float& kern : font->asciiKerning_) kern = in.take<float>();
     const auto pairs = in.take<std::int32_t>();
     if (pairs < 0 || pairs > 0x100000) return nullptr;
@@ -263,7 +266,7 @@ std::unique_ptr<Font> Font::fromAtlas(const std::string& bytes) {
         font->otherKerning_[{a, b}] = in.take<float>();
     }
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (!in.whole || bytes.size() - in.at != pixels || font->glyphs_.count(U'?') == 0) {
+    if (!in.whole || bytes.size() - in.at != pixels || !font->glyphs_.contains(U'?')) {
         return nullptr;
     }
     const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data() + in.at);

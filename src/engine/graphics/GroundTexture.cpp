@@ -10,7 +10,9 @@ namespace {
 constexpr float kGrassDetail = 0.55f;
 
 float brightness(const std::uint8_t* rgb) {
-    return (0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2]) / 255.0f;
+    return (0.299f * static_cast<float>(rgb[0]) + 0.587f * static_cast<float>(rgb[1]) +
+            0.114f * static_cast<float>(rgb[2])) /
+           255.0f;
 }
 
 }  // namespace

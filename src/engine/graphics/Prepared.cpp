@@ -30,7 +30,7 @@ std::filesystem::path defaultPreparedFolder() {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && program.has_parent_path()) {
-        const std::filesystem::path installed =
+        std::filesystem::path installed =
             program.parent_path().parent_path() / "share" / "riverbite" / "prepared";
         if (std::filesystem::is_directory(installed, ec)) return installed;
     }

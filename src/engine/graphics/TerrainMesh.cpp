@@ -91,7 +91,8 @@ float levelError(const MeshData& mesh, int n, const std::vector<int>& columns,
                  const std::vector<int>& rows) {
     float error = 0.0f;
     auto at = [&](int i, int j) -> const Vertex& {
-        return mesh.vertices[static_cast<std::size_t>(j * n + i)];
+        return mesh.vertices[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) +
+                             static_cast<std::size_t>(i)];
     };
     for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
         for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
@@ -117,12 +118,15 @@ float levelError(const MeshData& mesh, int n, const std::vector<int>& columns,
                     }
                     const float height = wa * a.position.y + wb * b.position.y +
                                          wc * c2.position.y + wd * d.position.y;
-                    const float sand = (wa * a.colour[3] + wb * b.colour[3] + wc * c2.colour[3] +
-                                        wd * d.colour[3]) /
+                    const float sand = (wa * static_cast<float>(a.colour[3]) +
+                                        wb * static_cast<float>(b.colour[3]) +
+                                        wc * static_cast<float>(c2.colour[3]) +
+                                        wd * static_cast<float>(d.colour[3])) /
                                        255.0f;
                     const Vertex& real = at(i, j);
-                    error = std::max({error, std::abs(height - real.position.y),
-                                      std::abs(sand - real.colour[3] / 255.0f)});
+                    error =
+                        std::max({error, std::abs(height - real.position.y),
+                                  std::abs(sand - static_cast<float>(real.colour[3]) / 255.0f)});
                 }
             }
         }

@@ -67,7 +67,7 @@ private:
 };
 
 void addMaterial(Signature& s, const Material* m) {
-    s.add(m);
+    s.add(m != nullptr);  // what a material holds counts, not where it lives
     if (m == nullptr) return;
     s.add(m->mainTexture.name);
     s.add(m->mainTextureOffset);
@@ -102,7 +102,8 @@ std::uint64_t pictureSignature(const Frame& frame) {
         s.add(b.instanceCount);
         s.add(b.blended);
         for (int i = 0; i < b.instanceCount; ++i)
-            s.add(w.instances[static_cast<std::size_t>(b.firstInstance + i)]);
+            s.add(w.instances[static_cast<std::size_t>(b.firstInstance) +
+                              static_cast<std::size_t>(i)]);
         if (b.pose >= 0) s.add(w.poses[static_cast<std::size_t>(b.pose)].parts);
     }
     const UiFrame& ui = frame.ui;

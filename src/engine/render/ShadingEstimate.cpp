@@ -116,15 +116,15 @@ std::int64_t drawBatch(const WorldFrame& world, const DrawBatch& batch, SampleGr
     std::int64_t passed = 0;
     for (int instance = 0; instance < batch.instanceCount; ++instance) {
         const Mat4 toClip =
-            world.viewProjection *
-            world.instances[static_cast<std::size_t>(batch.firstInstance + instance)];
+            world.viewProjection * world.instances[static_cast<std::size_t>(batch.firstInstance) +
+                                                   static_cast<std::size_t>(instance)];
         const std::size_t end = std::min(first + count, mesh->indices.size());
         for (std::size_t i = first; i + 3 <= end; i += 3) {
             std::array<Vec4, 3> clip{};
             for (std::size_t k = 0; k < 3; ++k) {
                 const Vertex& v = mesh->vertices[mesh->indices[i + k]];
                 const Vec4 local(v.position, 1.0f);
-                const int part = static_cast<int>(v.part + 0.5f);
+                const int part = static_cast<int>(std::lround(v.part));
                 clip[k] = pose != nullptr && part >= 0 && part < kMaxParts
                               ? toClip * (pose->parts[static_cast<std::size_t>(part)] * local)
                               : toClip * local;
@@ -162,9 +162,11 @@ ShadingEstimate estimateShading(const Frame& frame, float worldScale) {
     const bool scaled = worldScale < 0.999f && frame.world.hasCamera;
     if (frame.world.hasCamera) {
         const int worldWidth =
-            scaled ? std::max(1, static_cast<int>(frame.widthPx * worldScale)) : frame.widthPx;
+            scaled ? std::max(1, static_cast<int>(static_cast<float>(frame.widthPx) * worldScale))
+                   : frame.widthPx;
         const int worldHeight =
-            scaled ? std::max(1, static_cast<int>(frame.heightPx * worldScale)) : frame.heightPx;
+            scaled ? std::max(1, static_cast<int>(static_cast<float>(frame.heightPx) * worldScale))
+                   : frame.heightPx;
         SampleGrid grid(worldWidth, worldHeight);
         for (const DrawBatch& batch : frame.world.batches) {
             if (batch.shader == ShaderKind::Sky) {

@@ -66,7 +66,7 @@ bool Assets::hasTemplate(const std::string& name) const {
         name.find('\0') != std::string::npos) {
         return false;
     }
-    if (templates_.count(name) != 0) return true;  // read already: no need to look again
+    if (templates_.contains(name)) return true;  // read already: no need to look again
     std::error_code error;
     return std::filesystem::is_regular_file(templateFile(name), error);
 }
@@ -117,7 +117,7 @@ std::filesystem::path Assets::defaultRoot() {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && program.has_parent_path()) {
-        const std::filesystem::path installed =
+        std::filesystem::path installed =
             program.parent_path().parent_path() / "share" / "riverbite" / "assets";
         if (std::filesystem::is_regular_file(installed / "config.json", ec)) return installed;
     }

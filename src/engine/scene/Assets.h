@@ -52,7 +52,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     Material* material(const std::string& name);
-    bool hasTexture(const std::string& name) const { return textures_.count(name) != 0; }
+    bool hasTexture(const std::string& name) const { return textures_.contains(name); }
     // Whether templates/NAME.json is there; a name that could not be a file's is not.
     bool hasTemplate(const std::string& name) const;
     std::filesystem::path templateFile(const std::string& name) const;

@@ -82,8 +82,9 @@ Vec3 FieldCodec<Vec3>::decode(const Json& j, const FieldContext&) {
 }
 
 Json FieldCodec<ObjectRef>::encode(const ObjectRef& v, const Scene& scene) {
-    if (v.get() == nullptr) return nullptr;
-    return scene.referenceName(*v.get());
+    const GameObject* object = v.get();
+    if (object == nullptr) return nullptr;
+    return scene.referenceName(*object);
 }
 
 ObjectRef FieldCodec<ObjectRef>::decode(const Json& j, const FieldContext& ctx) {

@@ -247,7 +247,8 @@ inline void digestValue(StateDigest& d, const std::map<std::string, float>& v, c
 }
 // A reference by the name of what it refers to ("" when unset or gone), as it reads.
 inline void digestValue(StateDigest& d, const ObjectRef& v, const Scene&) {
-    d.add(v.get() != nullptr ? std::string_view(v.get()->name()) : std::string_view());
+    const GameObject* object = v.get();
+    d.add(object != nullptr ? std::string_view(object->name()) : std::string_view());
 }
 template <class T>
 void digestValue(StateDigest& d, const ComponentRef<T>& v, const Scene& scene) {
@@ -372,7 +373,8 @@ public:
 
     // An enumeration stored as int, written in scenes by its value names or numbers.
     template <class E>
-    Describe& enumField(const char* name, E T::*member, std::vector<std::string> valueNames) {
+    Describe& enumField(const char* name, E T::*member,
+                        const std::vector<std::string>& valueNames) {
         type_.fields.push_back(Field{
             name, "enum",
             [member, valueNames](const Component& c) -> Json {

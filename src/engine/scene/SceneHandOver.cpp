@@ -34,7 +34,7 @@ using ObjectSet = std::set<const GameObject*>;
 Json withoutStaying(const Json& value, std::string_view kind, const Scene& scene,
                     const ObjectSet& moving, bool& changed) {
     const auto staysBehind = [&](const Json& name) {
-        return name.is_string() && moving.count(scene.resolve(name.get<std::string>())) == 0;
+        return name.is_string() && !moving.contains(scene.resolve(name.get<std::string>()));
     };
     if (kind == "object" || kind.rfind("component", 0) == 0) {
         if (!staysBehind(value)) return value;
@@ -84,7 +84,7 @@ void Scene::handOverKept(Scene& next) {
             for (GameObject* child : next->children_) stack.push_back(child);
         }
     }
-    const auto isMoving = [&moving](const GameObject* object) { return moving.count(object) != 0; };
+    const auto isMoving = [&moving](const GameObject* object) { return moving.contains(object); };
 
     // References to objects that end with this scene would dangle: unset them while both ends
     // are still here to be named.

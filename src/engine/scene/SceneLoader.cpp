@@ -229,7 +229,7 @@ private:
         static const std::set<std::string> keys = {"name",     "tag",   "active",     "position",
                                                    "rotation", "scale", "components", "children"};
         for (const auto& [key, value] : data.items()) {
-            if (keys.count(key) == 0) fail(place, "unknown key " + quotedText(key));
+            if (!keys.contains(key)) fail(place, "unknown key " + quotedText(key));
         }
         if (!data.contains("name") || !data["name"].is_string()) {
             fail(place, "an object needs a \"name\" text");
@@ -325,7 +325,7 @@ private:
         static const std::set<std::string> keys = {"template", "name",     "tag",   "active",
                                                    "position", "rotation", "scale", "fields"};
         for (const auto& [key, value] : data.items()) {
-            if (keys.count(key) == 0) fail(place, "unknown key " + quotedText(key));
+            if (!keys.contains(key)) fail(place, "unknown key " + quotedText(key));
         }
         const std::string name = text(data["template"], place + ".template");
         if (!scene_.world().assets().hasTemplate(name)) {

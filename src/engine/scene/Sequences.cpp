@@ -20,7 +20,7 @@ std::string Sequences::kindKey(const void* owner, std::string_view kind) {
 bool Sequences::start(const void* owner, std::string_view kind, double dueTime, Steps steps) {
     const std::string key = kindKey(owner, kind);
     if (auto latest = latestByKind_.find(key); latest != latestByKind_.end()) {
-        if (latest->second.due == dueTime && waiting_.count(latest->second.order) != 0) {
+        if (latest->second.due == dueTime && waiting_.contains(latest->second.order)) {
             return false;  // the same steps at the same moment are already waiting
         }
     }
@@ -54,12 +54,12 @@ void Sequences::runDue(double now, const Runner& run) {
     std::vector<std::uint64_t> due;
     while (!dueHeap_.empty() && dueHeap_.front().first <= now) {
         std::pop_heap(dueHeap_.begin(), dueHeap_.end(), kLaterFirst);
-        if (waiting_.count(dueHeap_.back().second) != 0) due.push_back(dueHeap_.back().second);
+        if (waiting_.contains(dueHeap_.back().second)) due.push_back(dueHeap_.back().second);
         dueHeap_.pop_back();
     }
     std::sort(due.begin(), due.end());
     for (const std::uint64_t order : due) {
-        if (waiting_.count(order) == 0) continue;  // its owner went away during this frame
+        if (!waiting_.contains(order)) continue;  // its owner went away during this frame
         Entry entry = take(order);
         run(entry.owner, entry.kind, entry.steps);
     }

@@ -344,7 +344,7 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool SettingsStore::hasKey(const std::string& key) const { return values_.contains(key); }
 
 bool SettingsStore::setInt(const std::string& key, int value) {
     const auto it = values_.find(key);
@@ -392,7 +392,7 @@ SettingsStore::SaveResult SettingsStore::save(std::string& error) {
     // in, and its own changes go on top.
     std::map<std::string, int> merged = values_;
     for (const auto& [key, value] : theirs) {
-        if (changed_.count(key) == 0) merged[key] = value;
+        if (!changed_.contains(key)) merged[key] = value;
     }
     for (const std::string& key : changed_) {
         const int mine = values_.at(key);

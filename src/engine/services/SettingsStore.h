@@ -30,6 +30,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace rb {
 
@@ -47,7 +48,7 @@ class SettingsStore {
 public:
     // Hundreds of times any real settings file (a few kilobytes with every key the game
     // writes), far below memory trouble. Reading and writing share it.
-    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
     // How long a save waits for another copy's lock before leaving the save to a later frame;
     // saves of that copy hold it for a few milliseconds.
     static constexpr int kLockWaitMs = 10;
@@ -74,9 +75,13 @@ public:
     void reload();
 
     // Keys for which a save keeps the larger of this copy's value and the stored one.
-    void keepLargerOf(std::function<bool(const std::string&)> rule) { keepsLarger_ = rule; }
+    void keepLargerOf(std::function<bool(const std::string&)> rule) {
+        keepsLarger_ = std::move(rule);
+    }
     // Keys for which it keeps the smaller.
-    void keepSmallerOf(std::function<bool(const std::string&)> rule) { keepsSmaller_ = rule; }
+    void keepSmallerOf(std::function<bool(const std::string&)> rule) {
+        keepsSmaller_ = std::move(rule);
+    }
 
     // Writes this copy's changes to disk now; false (and saveError() says why) if that failed.
     bool flush();

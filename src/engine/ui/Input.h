@@ -79,8 +79,8 @@ public:
     float density() const { return density_; }
     const SafeInsets& safeInsets() const { return insets_; }
     const std::vector<TouchEvent>& touches() const { return frameTouches_; }
-    bool keyHeld(const std::string& key) const { return held_.count(key) != 0; }
-    bool keyDown(const std::string& key) const { return downThisFrame_.count(key) != 0; }
+    bool keyHeld(const std::string& key) const { return held_.contains(key); }
+    bool keyDown(const std::string& key) const { return downThisFrame_.contains(key); }
     Vec2 padStick() const { return padStick_; }
     // The engine's own pointer axes ("Mouse X", "Mouse Y"): pointer movement this frame, in
     // units of a twentieth of the screen height; 0 for any other name.

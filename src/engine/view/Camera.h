@@ -58,11 +58,11 @@ ScreenPoint projectToScreen(const Camera& camera, const Vec3& world, Vec2 screen
 Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
 Mat4 projectionMatrix(float fieldOfViewDeg, float aspect, float nearPlane, float farPlane);
 
-// The six planes of what `viewProjection` sees, worked out once for the many spheres a frame
-// tests against them.
+// The six planes of what the view-projection matrix `m` sees, worked out once for the many
+// spheres a frame tests against them.
 class ViewVolume {
 public:
-    explicit ViewVolume(const Mat4& viewProjection);
+    explicit ViewVolume(const Mat4& m);
     // Whether a sphere is at least partly inside.
     bool sees(const Vec3& centre, float radius) const;
 
@@ -70,7 +70,7 @@ private:
     std::array<Vec4, 6> planes_{};  // normalised: (normal, offset); a degenerate one is 0
 };
 
-// Whether a sphere is at least partly inside the view of `viewProjection`.
-bool sphereVisible(const Mat4& viewProjection, const Vec3& centre, float radius);
+// Whether a sphere is at least partly inside the view of the view-projection matrix `m`.
+bool sphereVisible(const Mat4& m, const Vec3& centre, float radius);
 
 }  // namespace rb

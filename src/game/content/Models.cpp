@@ -404,8 +404,10 @@ void hull(MeshBuilder& b, float zFrom, float zTo, int sections) {
         return p;
     };
     for (int s = 0; s < sections; ++s) {
-        const float z0 = zFrom + (zTo - zFrom) * static_cast<float>(s) / sections;
-        const float z1 = zFrom + (zTo - zFrom) * static_cast<float>(s + 1) / sections;
+        const float z0 =
+            zFrom + (zTo - zFrom) * static_cast<float>(s) / static_cast<float>(sections);
+        const float z1 =
+            zFrom + (zTo - zFrom) * static_cast<float>(s + 1) / static_cast<float>(sections);
         for (int k = 0; k < around; ++k) {
             const float u0 = static_cast<float>(k) / around;
             const float u1 = static_cast<float>(k + 1) / around;

@@ -246,7 +246,9 @@ void PreyPointer::lateUpdate() {
             for (float r = step; r < reach && !found; r += step) {
                 for (int k = 0; k < kAngles && !found; ++k) {
                     const int side = (k % 2 == 0) ? 1 : -1;
-                    const float angle = side * ((k + 1) / 2) * (6.2831853f / kAngles);
+                    // 0, 1, 1, 2, 2, ... steps away from straight up, one side then the other.
+                    const int steps = (k + 1) / 2;
+                    const float angle = static_cast<float>(side * steps) * (6.2831853f / kAngles);
                     const Vec2 place = centre + r * Vec2(std::sin(angle), -std::cos(angle));
                     const Vec2 toPrey = prey - place;
                     if (glm::length(toPrey) < 1e-3f) continue;

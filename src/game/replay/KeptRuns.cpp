@@ -9,7 +9,7 @@
 
 namespace rb {
 
-KeptRuns::KeptRuns(std::filesystem::path dataFolder)
+KeptRuns::KeptRuns(const std::filesystem::path& dataFolder)
     : folder_(dataFolder.empty() ? std::filesystem::path() : dataFolder / "runs") {}
 
 std::filesystem::path KeptRuns::fileOf(int slot) const {

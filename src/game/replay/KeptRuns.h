@@ -25,7 +25,7 @@ namespace rb {
 class KeptRuns {
 public:
     // An empty folder keeps the runs in memory only.
-    explicit KeptRuns(std::filesystem::path dataFolder);
+    explicit KeptRuns(const std::filesystem::path& dataFolder);
 
     // The best run of a progress slot, read on first use; null when it has none or its file
     // cannot be read.

@@ -1,6 +1,7 @@
 #include "replay/RunFrames.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "replay/Bytes.h"
@@ -47,7 +48,13 @@ bool asStickSteps(Vec2 stick, std::int64_t& x, std::int64_t& y) {
 constexpr std::int64_t kMaxQuarters = std::int64_t{1} << 24;
 constexpr int kMaxTicks = 600000;  // 60 s, the runner's longest step
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+bool sameBits(float a, float b) { return bitsOf(a) == bitsOf(b); }
 bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 
 }  // namespace
@@ -140,13 +147,13 @@ void RunFrameWriter::add(float seconds, const Input& input) {
     const std::set<std::string>& held = input.heldKeys();
     if (held != held_) {
         for (const std::string& key : held) {
-            if (held_.count(key) == 0) {
+            if (!held_.contains(key)) {
                 other.push_back(kKeyHeld);
                 ByteWriter{other}.varint(static_cast<std::uint64_t>(keyNumber(key)));
             }
         }
         for (const std::string& key : held_) {
-            if (held.count(key) == 0) {
+            if (!held.contains(key)) {
                 other.push_back(kKeyLetGo);
                 ByteWriter{other}.varint(static_cast<std::uint64_t>(keyNumber(key)));
             }
@@ -154,7 +161,7 @@ void RunFrameWriter::add(float seconds, const Input& input) {
     }
     for (const std::string& key : input.pressedSinceFrame()) {
         // A key newly held was pressed; any other press is written on its own.
-        if (held.count(key) != 0 && held_.count(key) == 0) continue;
+        if (held.contains(key) && !held_.contains(key)) continue;
         other.push_back(kKeyPressed);
         ByteWriter{other}.varint(static_cast<std::uint64_t>(keyNumber(key)));
     }

@@ -19,7 +19,7 @@ std::filesystem::path settingsFile(const std::filesystem::path& dataDirectory) {
 
 }  // namespace
 
-Game::Game(GameSetup setup)
+Game::Game(const GameSetup& setup)
     : assets_(setup.assets),
       config_(GameConfig::load(setup.assets / "config.json")),
       settings_(settingsFile(setup.dataDirectory)) {

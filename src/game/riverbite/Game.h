@@ -38,7 +38,7 @@ struct GameSetup {
 class Game {
 public:
     // Throws std::runtime_error when the assets or configuration cannot be read.
-    explicit Game(GameSetup setup = {});
+    explicit Game(const GameSetup& setup = {});
     ~Game();
 
     Engine& engine() { return *engine_; }

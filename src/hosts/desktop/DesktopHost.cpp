@@ -128,9 +128,10 @@ private:
                     input_.mouseUp(pixels(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION: {
-                input_.mouseMove(pixels(event.motion.x, event.motion.y),
-                                 {event.motion.xrel * window_.pixelsPerPointX(),
-                                  event.motion.yrel * window_.pixelsPerPointY()});
+                input_.mouseMove(
+                    pixels(event.motion.x, event.motion.y),
+                    {static_cast<float>(event.motion.xrel) * window_.pixelsPerPointX(),
+                     static_cast<float>(event.motion.yrel) * window_.pixelsPerPointY()});
                 break;
             }
             case SDL_FINGERDOWN:

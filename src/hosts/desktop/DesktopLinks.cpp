@@ -9,7 +9,7 @@
 #include "base/Log.h"
 #include "services/SystemLinks.h"
 
-extern char** environ;
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX leaves it to the program
 
 namespace rb {
 

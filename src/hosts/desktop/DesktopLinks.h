@@ -19,7 +19,7 @@ public:
     explicit DesktopLinks(std::filesystem::path pagesFolder = Assets::defaultRoot() / "pages")
         : pagesFolder_(std::move(pagesFolder)) {}
 
-    void open(const std::string& address) override;
+    void open(const std::string& page) override;
 
 private:
     std::filesystem::path pagesFolder_;

@@ -147,7 +147,7 @@ void HostInput::mouseUp(Vec2 at) {
 
 void HostInput::fingerDown(std::int64_t device, std::int64_t finger, Vec2 at) {
     const FingerKey key{device, finger};
-    if (fingers_.count(key) != 0) return;
+    if (fingers_.contains(key)) return;
     const int id = freeFingerId();
     fingers_[key] = id;
     touch(id, TouchPhase::Down, at);

@@ -811,7 +811,7 @@ Json replay(Game& game, const Arguments& a) {
     while (!stage->player().finished()) {
         stage->step();
         const std::uint32_t frame = stage->player().framesPlayed();
-        if (asked.count(frame) != 0 && stage->player().divergence().empty())
+        if (asked.contains(frame) && stage->player().divergence().empty())
             hashes[std::to_string(frame)] = hashNow();
     }
     if (!stage->player().divergence().empty()) throw CommandError(stage->player().divergence());

@@ -233,9 +233,11 @@ void GlRenderer::submit(int widthPx, int heightPx, std::uint64_t signature) {
     // the screen; the interface is then drawn at the screen's own resolution on top. A screen
     // with no depth buffer has the world drawn that way at any scale.
     const bool scaled = (worldScale_ < 0.999f || !screenHasDepth_) && frame_.world.hasCamera;
-    const int worldWidth = scaled ? std::max(1, static_cast<int>(widthPx * worldScale_)) : widthPx;
+    const int worldWidth =
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(widthPx) * worldScale_)) : widthPx;
     const int worldHeight =
-        scaled ? std::max(1, static_cast<int>(heightPx * worldScale_)) : heightPx;
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(heightPx) * worldScale_))
+               : heightPx;
     if (scaled) bindWorldTarget(worldWidth, worldHeight);
     glViewport(0, 0, worldWidth, worldHeight);
     glDepthMask(GL_TRUE);
@@ -340,7 +342,7 @@ GLuint GlRenderer::texture(const std::string& name) {
 void GlRenderer::paintAhead() {
     if (paintedAhead_) return;
     for (const std::string& name : textureNames()) {
-        if (textures_.count(name) == 0) {
+        if (!textures_.contains(name)) {
             paintAndUpload(name);
             return;
         }

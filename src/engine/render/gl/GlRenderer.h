@@ -84,7 +84,7 @@ private:
     GpuMesh& mesh(const MeshHandle& handle);
 
     GLuint texture(const std::string& name);
-    GLuint paintAndUpload(const std::string& name);
+    GLuint paintAndUpload(const std::string& wanted);
     // How a texture is filtered: the font neither mipmapped nor repeating; the land's ground
     // from the nearer of its mipmap levels alone, which halves its reads where the land
     // recedes, on the most pixels of any texture (its grain hides the step between levels);
