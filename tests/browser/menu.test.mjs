@@ -197,6 +197,8 @@ test('a won level is kept as the best run in the browser\'s storage', async () =
     // The run's file goes to the browser's storage in a write of its own.
     await page.waitForFunction((n) => Module.riverbiteStore.filesDone > n, stored, { timeout: 10000 });
     await page.reload();
+    // The game's first frames come before its saved data is read from the storage.
+    await page.waitForFunction(() => Module.riverbiteStore && Module.riverbiteStore.read, null, { timeout: 20000 });
     await waitForFrames(3);
     assert.deepEqual(await game({ do: 'bestrun', mode: 0, scene: 2 }), best, 'kept across the reload');
     assert.deepEqual(pageErrors, []);

@@ -179,6 +179,7 @@ test('with the network gone, a second start comes from what the service worker k
         await p.context.setOffline(true);
         await p.page.reload();
         await p.waitForFrames(3);
+        await p.waitShown('MainMenuPanel').catch(() => {});  // a slow machine takes a few more
         assert.ok(await p.shown('MainMenuPanel'), 'the game started offline, with the consent kept');
         assert.equal((await p.game({ do: 'state' })).notice, '');
         assert.deepEqual(p.errors, []);

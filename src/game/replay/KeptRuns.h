@@ -37,6 +37,12 @@ public:
     // written; the run is then kept for this visit all the same.
     bool keep(int slot, Run run, std::string& error);
 
+    // The folder was filled after the game began (the browser reads its storage meanwhile): a
+    // slot asked for before then and found empty is looked for again.
+    void forgetEmptySlots() {
+        std::erase_if(entries_, [](const auto& entry) { return !entry.second.run; });
+    }
+
     // The files written since the last call, for the browser to copy to its storage.
     std::vector<std::filesystem::path> takeWritten() { return std::exchange(written_, {}); }
     std::filesystem::path fileOf(int slot) const;

@@ -611,6 +611,7 @@ void start(bool storageReadable) {
     if (!web) return;
     storageWasReadable = storageReadable;
     web->game.settings().reload();
+    web->game.runs().kept().forgetEmptySlots();
     emscripten_async_call(startMenu, nullptr, 0);
 }
 
