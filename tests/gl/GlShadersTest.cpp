@@ -20,7 +20,6 @@ TEST(GlShaders, WholeProgramsStartWithTheVersionLineAndBodiesHaveNone) {
         {"world.vert", glsl::kWorldVertex, true},
         {"sky.vert", glsl::kSkyVertex, true},
         {"interface.vert", glsl::kInterfaceVertex, true},
-        {"interface.frag", glsl::kInterfaceFragment, true},
         {"stretch.vert", glsl::kStretchVertex, true},
         {"stretch.frag", glsl::kStretchFragment, true},
         {"lighting.glsl", glsl::kLighting, false},
@@ -29,6 +28,9 @@ TEST(GlShaders, WholeProgramsStartWithTheVersionLineAndBodiesHaveNone) {
         {"terrain.frag", glsl::kTerrainFragment, false},
         {"water.frag", glsl::kWaterFragment, false},
         {"sky.frag", glsl::kSkyFragment, false},
+        {"shapes.glsl", glsl::kShapes, false},
+        {"interface.frag", glsl::kInterfaceFragment, false},
+        {"panel.frag", glsl::kPanelFragment, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,29 @@ std::uint8_t byte(float v) {
 
 }  // namespace
 
+Image halfSize(const Image& image) {
+    Image half;
+    half.width = std::max(1, image.width / 2);
+    half.height = std::max(1, image.height / 2);
+    half.rgba.resize(static_cast<std::size_t>(half.width) * half.height * 4);
+    const auto at = [&image](int x, int y, int c) -> int {
+        x = std::min(x, image.width - 1);
+        y = std::min(y, image.height - 1);
+        return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + c];
+    };
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                half.rgba[(static_cast<std::size_t>(y) * half.width + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
 std::array<float, 3> Image::averageColour() const {
     std::array<double, 3> sum{0, 0, 0};
     const std::size_t pixels = rgba.size() / 4;

@@ -19,6 +19,12 @@ struct Image {
     std::array<float, 3> averageColour() const;
 };
 
+// The next smaller level of `image`'s mipmaps: half its size each way (rounded down, at least
+// one pixel), each pixel the average of the two by two it covers (of the two, where a side is
+// one pixel already). A renderer makes its mipmaps with this rather than asking a software driver,
+// which draws them through shaders it first has to build.
+Image halfSize(const Image& image);
+
 // An image painted pixel by pixel from texture coordinates (pixel centres, 0..1) and the
 // pixel's column and row; colours are clamped to 0..1.
 Image paintImage(int width, int height,

@@ -7,7 +7,7 @@
 // dark outline. A joystick is a dim disc with a ring and a pale knob where the stick is.
 //
 // Every quad carries how the shader should fill it (the `mode` of its vertices), so plain
-// rectangles, circles and letters all share one draw; a new draw starts only where a quad
+// rectangles, circles and letters all share one batch; a new batch starts only where a quad
 // needs another texture than the one bound.
 #pragma once
 

@@ -24,6 +24,11 @@ std::string withLighting(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kLighting + body;
 }
 
+// An interface shader body after the version line and the shared shapes.
+std::string withShapes(const char* body) {
+    return std::string("#version 300 es\nprecision highp float;\n") + kShapes + body;
+}
+
 // Compiling and linking only ask the driver; its answers are read when the program is checked.
 // A driver that works beside the game (a browser's graphics process) compiles meanwhile.
 GLuint startCompile(GLenum kind, const std::string& source) {
@@ -128,7 +133,8 @@ void GlRenderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, 0.
 void GlRenderer::prepare() {
     if (prepared_) return;
     prepared_ = true;
-    startLink(ui_, kInterfaceVertex, kInterfaceFragment, "interface");
+    startLink(ui_, kInterfaceVertex, withShapes(kInterfaceFragment), "interface");
+    startLink(panel_, kInterfaceVertex, withShapes(kPanelFragment), "panel");
     if (!worldHeld_) startWorldLinks();
 }
 
@@ -165,7 +171,7 @@ bool GlRenderer::releaseWorld() {
 
 bool GlRenderer::init() {
     prepare();
-    const bool linked = checkLink(ui_);
+    const bool linked = checkLink(ui_) && checkLink(panel_);
     if (!linked || (!worldHeld_ && !checkWorldShaders())) return false;
     // The screen is whatever framebuffer the host has bound (the window's own, or an offscreen
     // one of the screenshot mode and the tests). A browser on a dense screen gives it no depth
@@ -358,25 +364,32 @@ GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
             engineLog().warn("renderer: no texture named \"" + wanted + "\"");
         image = paintTexture("white");
     }
-    const GLuint id = upload(image, font);
+    const GLuint id = upload(image, font ? Filter::Font : Filter::BlendedLevels);
     textures_.emplace(wanted, id);
     return id;
 }
 
-GLuint GlRenderer::upload(const Image& image, bool font) {
+GLuint GlRenderer::upload(const Image& image, Filter filter) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.rgba.data());
-    if (font) {
+    if (filter == Filter::Font) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        Image level = image;
+        for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
+            level = halfSize(level);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, level.rgba.data());
+        }
+        glTexParameteri(
+            GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+            filter == Filter::NearestLevel ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
@@ -425,7 +438,8 @@ void GlRenderer::setGround(Program& p, const Material& grass, const Material& sa
         ++texturesPaintedThisFrame_;
         const GroundTexture ground =
             packGround(paintTexture(grass.mainTexture.name), paintTexture(sand.mainTexture.name));
-        it = grounds_.emplace(key, Ground{upload(ground.image, false), ground.sandColour}).first;
+        const GLuint texture = upload(ground.image, Filter::NearestLevel);
+        it = grounds_.emplace(key, Ground{texture, ground.sandColour}).first;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, it->second.texture);
@@ -599,9 +613,11 @@ void GlRenderer::drawInterface() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.id);
-    glUniform2f(ui_.at("uScreen"), static_cast<float>(frame_.widthPx),
-                static_cast<float>(frame_.heightPx));
+    for (Program* p : {&ui_, &panel_}) {
+        glUseProgram(p->id);
+        glUniform2f(p->at("uScreen"), static_cast<float>(frame_.widthPx),
+                    static_cast<float>(frame_.heightPx));
+    }
     glUniform1i(ui_.at("uTexture"), 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
@@ -611,15 +627,37 @@ void GlRenderer::drawInterface() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(ui.indices.size() * sizeof(std::uint32_t)),
                  ui.indices.data(), GL_STREAM_DRAW);
+    // A batch's quads go in runs: shapes through the panel's shader, which reads no texture,
+    // the rest (textures and letters) through the interface's. The order, and so the picture,
+    // stays the batch's. The first frame draws them all through the interface's, which fills
+    // shapes just the same: a software driver makes each shader ready on its first draw, and
+    // the first picture then waits for one fewer.
+    constexpr int kQuadIndices = 6;
+    const bool panels = frameNumber_ > 1;
+    const auto isShape = [&ui, panels](int index) {
+        return panels && ui.vertices[ui.indices[static_cast<std::size_t>(index)]].params.x >= 1.5f;
+    };
     for (const UiBatch& batch : ui.batches) {
         if (batch.indexCount == 0) continue;
         bindTexture(0, batch.texture);
-        glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::size_t>(batch.firstIndex) *
-                                               sizeof(std::uint32_t)));
+        const int end = batch.firstIndex + batch.indexCount;
+        for (int first = batch.firstIndex; first < end;) {
+            const bool shapes = isShape(first);
+            int last = first + kQuadIndices;
+            while (last < end && isShape(last) == shapes) last += kQuadIndices;
+            drawInterfaceQuads(shapes ? panel_ : ui_, first, last - first);
+            first = last;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawInterfaceQuads(Program& program, int firstIndex, int indexCount) {
+    glUseProgram(program.id);
+    glDrawElements(
+        GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
 }
 
 std::unique_ptr<Renderer> makeGlRenderer() { return std::make_unique<GlRenderer>(); }

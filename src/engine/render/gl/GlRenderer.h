@@ -85,8 +85,12 @@ private:
 
     GLuint texture(const std::string& name);
     GLuint paintAndUpload(const std::string& wanted);
-    // A painted image on the GPU: mipmapped and repeating, or (the font) neither.
-    GLuint upload(const Image& image, bool font);
+    // How a texture is filtered: the font neither mipmapped nor repeating; the land's ground
+    // from the nearer of its mipmap levels alone, which halves its reads where the land
+    // recedes, on the most pixels of any texture (its grain hides the step between levels);
+    // every other texture from the two levels around each pixel's size, blended.
+    enum class Filter { Font, NearestLevel, BlendedLevels };
+    GLuint upload(const Image& image, Filter filter);
     // Paints the first of the library's textures not painted yet, if any.
     void paintAhead();
 
@@ -109,6 +113,8 @@ private:
     void drawWorld();
 
     void drawInterface();
+    // The quads `first` to `first + count` of the interface's indices, with `program`.
+    void drawInterfaceQuads(Program& program, int firstIndex, int indexCount);
 
     // The offscreen picture the world is drawn into below full scale, made again when its
     // size changes, and its stretch over the screen.
@@ -121,7 +127,7 @@ private:
         int width = 0, height = 0;
     };
 
-    Program lit_, terrain_, water_, sky_, ui_, stretch_;
+    Program lit_, terrain_, water_, sky_, ui_, panel_, stretch_;
     WorldTarget target_;
     GLuint screenFramebuffer_ = 0;  // the host's, bound when the renderer started
     bool screenHasDepth_ = true;

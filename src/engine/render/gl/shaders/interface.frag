@@ -1,10 +1,8 @@
-#version 300 es
-precision highp float;
-// Every quad of the interface in one draw, each filled as its mode says: a texture, a letter
-// from the distance atlas with its outline, a rounded rectangle or a ring. A software
-// rasteriser (and a phone's GPU on a divergent branch) runs every branch of a shader for every
-// pixel, so the texture is read once for all modes and the shapes are worked out side by side
-// and picked, rather than branched to.
+// The interface's textured quads and letters, and its shapes where they share a draw with
+// those. A software rasteriser (and a phone's GPU on a divergent branch) runs every branch of a
+// shader for every pixel, so the texture is read once for all modes and the fills are worked
+// out side by side and picked, rather than branched to. Runs of shapes alone are drawn with
+// panel.frag, which reads no texture.
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vParams;
@@ -20,14 +18,5 @@ void main() {
     float edge = smoothstep(0.5 - vParams.y - w, 0.5 - vParams.y + w, tex.a);
     vec4 glyph = vec4(vColour.rgb * fill, max(fill, edge * 0.7) * vColour.a);
 
-    // A rounded rectangle (half size vParams.yz, corner radius vParams.w) lit from above, or a
-    // ring (radius vParams.y, half thickness vParams.z); vUv is the offset from the centre.
-    vec2 q = abs(vUv) - vParams.yz + vParams.w;
-    float box = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
-    float ring = abs(length(vUv) - vParams.y) - vParams.z;
-    float shade = mode == 2.0 ? 1.0 - 0.12 * (vUv.y / max(vParams.z, 1.0)) : 1.0;
-    float d = mode == 2.0 ? box : ring;
-    vec4 shape = vec4(vColour.rgb * shade, vColour.a * clamp(0.5 - d, 0.0, 1.0));
-
-    fragColour = mode == 0.0 ? tex * vColour : (mode == 1.0 ? glyph : shape);
+    fragColour = mode == 0.0 ? tex * vColour : (mode == 1.0 ? glyph : shape(vUv, vColour, vParams));
 }
