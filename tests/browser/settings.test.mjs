@@ -102,12 +102,15 @@ test('the settings chosen by finger are there after a reload and take effect', a
         assert.equal(await p.game({ do: 'alpha', object: 'QuitPanel' }), 0);
         await p.tap('SettingsButton');
         await p.waitShown('SettingsPanel');
+        const savedBefore = await p.page.evaluate(() => Module.riverbitePersisted());
         for (const row of ['MusicOffSetting', 'LeftHandedSetting', 'SteeringModeSetting']) await p.tap(row);
         await p.page.screenshot({ path: path.join(shotDir, 'settings-upright.png') });
         await p.tap('SettingsBackButton');
         assert.equal(await p.game({ do: 'alpha', object: 'SettingsPanel' }), 0);
         // The settings reach the browser's storage shortly after the frame that wrote them.
-        await p.page.waitForFunction(() => Module.riverbitePersisted() > 0, null, { timeout: 10000 });
+        // (the consent's own save counted already: wait for the taps' saves to come after it).
+        await p.page.waitForFunction((n) => Module.riverbitePersisted() > n && !Module.riverbiteStore.busy,
+            savedBefore, { timeout: 10000 });
         await p.page.waitForTimeout(500);
 
         await p.page.reload();
