@@ -71,7 +71,7 @@ public:
     HuntReport hunt(int level) {
         HuntReport report;
         report.level = level;
-        report.target = counter();
+        report.target = p_.catchesLeft();
         const double start = p_.gameTime();
         const nlohmann::json prey = p_.run()(R"({"do":"find","tag":"Enemy"})");
         const nlohmann::json boats = p_.run()(R"({"do":"find","component":"BoatControl"})");
@@ -107,7 +107,7 @@ public:
 
             // The counter drops at a catch; the crocodile then eats and cannot be steered for
             // a few seconds, which is no reason to back off.
-            const int nowCounter = counter();
+            const int nowCounter = p_.catchesLeft();
             if (nowCounter < shownCounter) lastCatch = now;
             shownCounter = nowCounter;
             if (!report.won && nowCounter <= 0) {
@@ -222,11 +222,6 @@ private:
                  << std::lround(at.x) << ", " << std::lround(at.z) << ")";
             report.misplaced.push_back(note.str());
         }
-    }
-
-    int counter() {
-        const std::string shown = p_.text("EnemyesLabel");
-        return std::stoi(shown);
     }
 
     bool outcomeShown(HuntReport& report) {

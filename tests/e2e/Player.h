@@ -127,6 +127,22 @@ public:
     std::string text(const std::string& label) {
         return run_(R"({"do":"text","object":")" + label + "\"}").get<std::string>();
     }
+    // What the counter in the corner reads: the catches still to make.
+    int catchesLeft() { return std::stoi(text("EnemyesLabel")); }
+    // The ring on the stick is filling: the crocodile is eating and will not move.
+    bool stickResting() {
+        const nlohmann::json stick = inspect("Joystick");
+        for (const auto& component : stick["components"]) {
+            if (component["type"] == "Joystick")
+                return component["fields"]["restProgress"].get<double>() >= 0.0;
+        }
+        return false;
+    }
+    // The panel after the last level (absent from the other levels' scenes).
+    bool endOfGameShown() {
+        return run_.answer(R"({"do":"alpha","object":"EndOfGamePanel"})").value("value", 0.0) ==
+               1.0;
+    }
     bool activeInHierarchy(const std::string& object) {
         return inspect(object)["activeInHierarchy"].get<bool>();
     }

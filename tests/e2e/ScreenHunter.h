@@ -66,7 +66,7 @@ public:
         }
 
         const double start = p_.gameTime();
-        const int target = counter();
+        const int target = p_.catchesLeft();
         int shownCounter = target;
         double escapeUntil = -1.0;
         double escapeTurn = 1.0;
@@ -82,13 +82,13 @@ public:
                 report.failed = true;
                 break;
             }
-            if (p_.shown("LaveledSuccess") || endOfGameShown()) {
+            if (p_.shown("LaveledSuccess") || p_.endOfGameShown()) {
                 report.successPanel = true;
                 break;
             }
             if (report.seconds > timeLimitSeconds) break;
 
-            const int nowCounter = counter();
+            const int nowCounter = p_.catchesLeft();
             if (nowCounter < shownCounter) report.caught += shownCounter - nowCounter;
             shownCounter = nowCounter;
             if (!report.won && nowCounter <= 0) {
@@ -99,7 +99,7 @@ public:
             const Sight goal = lookAround();
             // While the stick rests after a catch there is nothing to steer; the way made is
             // measured afresh once it works again.
-            if (stickResting()) {
+            if (p_.stickResting()) {
                 watchedDistance = 1e9;
                 watchedSince = now;
                 p_.pushStick(0.0, 0.0);
@@ -193,23 +193,6 @@ private:
         }
         ADD_FAILURE() << "the level shows no prey pointer";
         return nlohmann::json{{"shown", false}};
-    }
-
-    // The ring on the stick is filling: the crocodile is eating.
-    bool stickResting() {
-        const nlohmann::json stick = p_.inspect("Joystick");
-        for (const auto& component : stick["components"]) {
-            if (component["type"] == "Joystick")
-                return component["fields"]["restProgress"].get<double>() >= 0.0;
-        }
-        return false;
-    }
-
-    int counter() { return std::stoi(p_.text("EnemyesLabel")); }
-
-    bool endOfGameShown() {
-        return p_.run().answer(R"({"do":"alpha","object":"EndOfGamePanel"})").value("value", 0.0) ==
-               1.0;
     }
 
     Player& p_;

@@ -107,7 +107,7 @@ public:
         feel_ = p_.stickFeel();
         const int frames = static_cast<int>(std::lround(kDecisionSeconds * 60.0));
         const double start = p_.gameTime();
-        int shownCounter = counter();
+        int shownCounter = p_.catchesLeft();
         double lastNitro = -1e9;
         double escapeUntil = -1.0;
         double escapeTurn = 1.0;
@@ -122,14 +122,14 @@ public:
                 report.failed = true;
                 break;
             }
-            if (p_.shown("LaveledSuccess") || endOfGameShown()) {
+            if (p_.shown("LaveledSuccess") || p_.endOfGameShown()) {
                 report.successPanel = true;
                 break;
             }
             if (report.seconds > timeLimitSeconds) break;
             report.decisions += 1;
 
-            const int nowCounter = counter();
+            const int nowCounter = p_.catchesLeft();
             if (nowCounter < shownCounter) report.caught += shownCounter - nowCounter;
             shownCounter = nowCounter;
             if (!report.won && nowCounter <= 0) {
@@ -139,7 +139,7 @@ public:
 
             const Sight goal = lookAround();
             Move move;
-            if (stickResting()) {
+            if (p_.stickResting()) {
                 // Eating: nothing steers; the way made is measured afresh afterwards.
                 watched = 1e9;
                 watchedSince = now;
@@ -177,7 +177,7 @@ public:
                 }
             }
             const bool boost = goal.seen && !move.backOff && now - lastNitro >= 10.0 &&
-                               goal.distance > 6.0 && !stickResting();
+                               goal.distance > 6.0 && !p_.stickResting();
             if (screen_.keys) {
                 pressKeysFor(move, boost);
             } else {
@@ -425,24 +425,6 @@ private:
             p_.run().frames(1);
             for (const std::string& key : steering) setKey(key, true);
         }
-    }
-
-    // --- What else the screen shows ---------------------------------------------------------
-
-    bool stickResting() {
-        const nlohmann::json stick = p_.inspect("Joystick");
-        for (const auto& component : stick["components"]) {
-            if (component["type"] == "Joystick")
-                return component["fields"]["restProgress"].get<double>() >= 0.0;
-        }
-        return false;
-    }
-
-    int counter() { return std::stoi(p_.text("EnemyesLabel")); }
-
-    bool endOfGameShown() {
-        return p_.run().answer(R"({"do":"alpha","object":"EndOfGamePanel"})").value("value", 0.0) ==
-               1.0;
     }
 
     Player& p_;
