@@ -6,9 +6,9 @@
 
 Each cycle runs, one after the other, the floor program (tools/floor: the game's window,
 cleared and presented), the game in scene 12 (and, with --before, another build of the game,
-such as the one before a change) under the frame meter (tools/frame_meter), in a 1280 x 720
-window of a virtual X server of its own (Xvfb; --offscreen: SDL's offscreen driver instead),
-with vsync off. It prints, as medians over the cycles:
+such as the one before a change; --before again for a third), each under the frame meter
+(tools/frame_meter), in a 1280 x 720 window of a virtual X server of its own (Xvfb;
+--offscreen: SDL's offscreen driver instead), with vsync off. It prints, as medians over the cycles:
 
   - CPU per frame, every thread of the process (the software GL driver's included), over
     --frames frames after 60 frames of warming up;
@@ -97,7 +97,9 @@ def run(command, env, meter, rest=None, frames=300, data=None, quality=None):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=str(ROOT / "build" / "native"))
-    parser.add_argument("--before", help="another build's riverbite, measured beside this one")
+    parser.add_argument("--before", action="append", default=[],
+                        help="another build's riverbite, measured beside this one (may be "
+                             "given again: before, before2, ...)")
     parser.add_argument("--cycles", type=int, default=6)
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--scene", type=int, default=12)
@@ -125,9 +127,9 @@ def main():
 
     programs = [("floor", [str(floor)], None)]
     programs.append(("game", [str(game), "--scene", str(args.scene)], QUALITY[args.quality]))
-    if args.before:
-        programs.append(("before", [args.before, "--scene", str(args.scene)],
-                         QUALITY[args.quality]))
+    for number, before in enumerate(args.before, start=1):
+        programs.append((f"before{number if number > 1 else ''}",
+                         [before, "--scene", str(args.scene)], QUALITY[args.quality]))
     results = {name: [] for name, _, _ in programs}
     rests = {name: {"pause": [], "hide": []} for name, _, _ in programs if name != "floor"}
     print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors; "

@@ -1,6 +1,7 @@
 // The GL renderer on a real OpenGL ES 3 context (offscreen, llvmpipe when there is no GPU):
 // what reaches the pixels. Desktop only; the logic of what is drawn is tested headless in
 // tests/render.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -31,6 +32,14 @@ protected:
         if (!gl_.open(kW, kH)) GTEST_SKIP() << "no OpenGL ES 3 context: " << gl_.error();
         renderer_ = makeGlRenderer();
         ASSERT_TRUE(renderer_->init());
+    }
+
+    // Whatever a test drew, the GL must not have refused any of it: a refused call (a uniform
+    // set on the wrong program, say) changes nothing on the screen and says so only here.
+    void TearDown() override {
+        if (renderer_) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
     }
 
     // A camera at the origin looking along +Z, and the test's objects.

@@ -211,32 +211,61 @@ TEST_F(DrawListTest, FarFlatLandLosesDetailButTheBanksKeepIt) {
     std::vector<LandPatch> patches;
     buildLandMesh(*terrain, &patches);
     const Vec3 eye(0, 12, -60);
+    // Neighbours at one level join into one draw, so a patch is drawn at a level when that
+    // level's run lies inside one of the land's draws.
+    const auto drawnAs = [&](const IndexRun& run) {
+        return std::any_of(frame.batches.begin(), frame.batches.end(), [&](const DrawBatch& b) {
+            return b.shader == ShaderKind::Terrain && b.firstIndex <= run.firstIndex &&
+                   run.firstIndex + run.indexCount <= b.firstIndex + b.indexCount;
+        });
+    };
     int farFlat = 0;
     int bank = 0;
-    for (const DrawBatch& b : frame.batches) {
-        if (b.shader != ShaderKind::Terrain) continue;
-        const auto patch = std::find_if(patches.begin(), patches.end(), [&](const LandPatch& p) {
-            return std::any_of(p.levels.begin(), p.levels.end(),
-                               [&](const IndexRun& r) { return r.firstIndex == b.firstIndex; });
-        });
-        ASSERT_NE(patch, patches.end());
-        const bool flat = patch->boundsMax.y < 0.01f && patch->boundsMin.y > -2.0f &&
-                          patch->errors[kLandLevels - 1] == 0.0f;
-        const bool inWorld = patch->boundsMin.x >= -60.0f && patch->boundsMax.x <= 60.0f &&
-                             patch->boundsMin.z >= -60.0f && patch->boundsMax.z <= 60.0f;
+    for (const LandPatch& patch : patches) {
+        const bool drawn = std::any_of(patch.levels.begin(), patch.levels.end(), drawnAs);
+        const bool flat = patch.boundsMax.y < 0.01f && patch.boundsMin.y > -2.0f &&
+                          patch.errors[kLandLevels - 1] == 0.0f;
+        const bool inWorld = patch.boundsMin.x >= -60.0f && patch.boundsMax.x <= 60.0f &&
+                             patch.boundsMin.z >= -60.0f && patch.boundsMax.z <= 60.0f;
         const float distance =
-            glm::distance(glm::clamp(eye, patch->boundsMin, patch->boundsMax), eye);
-        if (inWorld && flat && distance > 45.0f) {
+            glm::distance(glm::clamp(eye, patch.boundsMin, patch.boundsMax), eye);
+        if (drawn && inWorld && flat && distance > 45.0f) {
             ++farFlat;
-            EXPECT_EQ(b.firstIndex, patch->levels[kLandLevels - 1].firstIndex);
+            EXPECT_TRUE(drawnAs(patch.levels[kLandLevels - 1]));
         }
-        if (inWorld && patch->boundsMin.z < 12.0f && patch->boundsMax.z > 8.0f) {
+        if (drawn && inWorld && patch.boundsMin.z < 12.0f && patch.boundsMax.z > 8.0f) {
             ++bank;
-            EXPECT_EQ(b.firstIndex, patch->levels[0].firstIndex);
+            EXPECT_TRUE(drawnAs(patch.levels[0]));
         }
     }
     EXPECT_GT(farFlat, 0);
     EXPECT_GT(bank, 0);
+
+    // A skirt hangs where two drawn neighbours thin their shared edge differently, and only
+    // there: elsewhere it would be hidden triangles, and missing there a crack.
+    const auto levelOf = [&](const LandPatch& patch) {
+        for (std::size_t level = 0; level < kLandLevels; ++level) {
+            if (drawnAs(patch.levels[level])) return static_cast<int>(level);
+        }
+        return -1;
+    };
+    int skirts = 0;
+    for (const LandPatch& patch : patches) {
+        const int level = levelOf(patch);
+        if (level < 0) continue;
+        for (std::size_t e = 0; e < static_cast<std::size_t>(kLandEdges); ++e) {
+            if (patch.neighbours[e] < 0) continue;
+            const LandPatch& other = patches[static_cast<std::size_t>(patch.neighbours[e])];
+            const int otherLevel = levelOf(other);
+            if (otherLevel < 0) continue;
+            const bool differ = patch.edgeSteps[static_cast<std::size_t>(level)][e] !=
+                                other.edgeSteps[static_cast<std::size_t>(otherLevel)][e ^ 1U];
+            const IndexRun& skirt = patch.skirts[static_cast<std::size_t>(level)][e];
+            EXPECT_EQ(drawnAs(skirt), differ);
+            skirts += differ ? 1 : 0;
+        }
+    }
+    EXPECT_GT(skirts, 0);
 }
 
 TEST_F(DrawListTest, TheSceneCanBringItsOwnWaterSheet) {

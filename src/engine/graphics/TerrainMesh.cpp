@@ -138,8 +138,12 @@ using LevelIndices = std::array<std::vector<std::uint32_t>, kLandLevels>;
 
 // The patch of cells [i0, i1) x [j0, j1) of the land's n x n grid: its skirt's vertices
 // appended to the mesh, and its indices at every level appended to that level's (its runs
-// start within them).
-LandPatch addPatch(MeshData& mesh, LevelIndices& byLevel, int n, int i0, int j0, int i1, int j1) {
+// start within them). The first and last `outer` grid lines each way are the hills' (wide
+// apart already): a level keeps every one of them and thins only the world's lines, a metre
+// apart. Without that, a hill patch along the bounds would keep its metre-wide slivers at
+// every level, the costliest triangles a rasteriser is given.
+LandPatch addPatch(MeshData& mesh, LevelIndices& byLevel, LevelIndices& skirtsByLevel, int n,
+                   int outer, int i0, int j0, int i1, int j1) {
     LandPatch patch;
     patch.boundsMin = Vec3(std::numeric_limits<float>::max());
     patch.boundsMax = Vec3(std::numeric_limits<float>::lowest());
@@ -177,10 +181,12 @@ LandPatch addPatch(MeshData& mesh, LevelIndices& byLevel, int n, int i0, int j0,
         }
     }
 
+    const auto hills = [n, outer](int from, int to) { return from < outer || to > n - 1 - outer; };
     for (int level = 0; level < kLandLevels; ++level) {
-        const int step = 1 << level;
-        const std::vector<int> columns = keptLines(i0, i1, step);
-        const std::vector<int> rows = keptLines(j0, j1, step);
+        const int columnStep = hills(i0, i1) ? 1 : 1 << level;
+        const int rowStep = hills(j0, j1) ? 1 : 1 << level;
+        const std::vector<int> columns = keptLines(i0, i1, columnStep);
+        const std::vector<int> rows = keptLines(j0, j1, rowStep);
         IndexRun& run = patch.levels[static_cast<std::size_t>(level)];
         std::vector<std::uint32_t>& indices = byLevel[static_cast<std::size_t>(level)];
         run.firstIndex = static_cast<int>(indices.size());
@@ -194,8 +200,17 @@ LandPatch addPatch(MeshData& mesh, LevelIndices& byLevel, int n, int i0, int j0,
                 indices.insert(indices.end(), {a, c2, b, b, c2, d});
             }
         }
-        for (const Edge& edge : edges) {
-            const std::vector<int> kept = keptLines(0, static_cast<int>(edge.top.size()) - 1, step);
+        run.indexCount = static_cast<int>(indices.size()) - run.firstIndex;
+        std::vector<std::uint32_t>& skirtIndices = skirtsByLevel[static_cast<std::size_t>(level)];
+        for (std::size_t e = 0; e < edges.size(); ++e) {
+            const Edge& edge = edges[e];
+            // Edges 0 and 1 run along the columns, 2 and 3 along the rows.
+            const int edgeStep = e < 2 ? columnStep : rowStep;
+            patch.edgeSteps[static_cast<std::size_t>(level)][e] = edgeStep;
+            IndexRun& skirt = patch.skirts[static_cast<std::size_t>(level)][e];
+            skirt.firstIndex = static_cast<int>(skirtIndices.size());
+            const std::vector<int> kept =
+                keptLines(0, static_cast<int>(edge.top.size()) - 1, edgeStep);
             for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
                 const std::uint32_t p0 = edge.top[static_cast<std::size_t>(kept[k])];
                 const std::uint32_t p1 = edge.top[static_cast<std::size_t>(kept[k + 1])];
@@ -205,13 +220,13 @@ LandPatch addPatch(MeshData& mesh, LevelIndices& byLevel, int n, int i0, int j0,
                     glm::cross(mesh.vertices[p1].position - mesh.vertices[p0].position,
                                mesh.vertices[q0].position - mesh.vertices[p0].position);
                 if (glm::dot(facing, edge.outward) >= 0.0f) {
-                    indices.insert(indices.end(), {p0, p1, q0, p1, q1, q0});
+                    skirtIndices.insert(skirtIndices.end(), {p0, p1, q0, p1, q1, q0});
                 } else {
-                    indices.insert(indices.end(), {p0, q0, p1, p1, q0, q1});
+                    skirtIndices.insert(skirtIndices.end(), {p0, q0, p1, p1, q0, q1});
                 }
             }
+            skirt.indexCount = static_cast<int>(skirtIndices.size()) - skirt.firstIndex;
         }
-        run.indexCount = static_cast<int>(indices.size()) - run.firstIndex;
         patch.errors[static_cast<std::size_t>(level)] =
             level == 0 ? 0.0f : levelError(mesh, n, columns, rows);
     }
@@ -284,19 +299,35 @@ MeshData buildLandMesh(const Terrain& terrain, std::vector<LandPatch>* patches) 
     splits.push_back(n - 1);
     splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
     // The indices level by level, each level's patches in order, so that neighbours drawn at
-    // one level are one run of indices, and one draw.
+    // one level are one run of indices, and one draw; then the skirts the same way, each
+    // patch's four edges in a row.
     LevelIndices byLevel;
+    LevelIndices skirtsByLevel;
     std::vector<LandPatch> made;
-    for (std::size_t j = 0; j + 1 < splits.size(); ++j) {
-        for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
-            made.push_back(
-                addPatch(mesh, byLevel, n, splits[i], splits[j], splits[i + 1], splits[j + 1]));
+    const int across = static_cast<int>(splits.size()) - 1;
+    for (int j = 0; j < across; ++j) {
+        for (int i = 0; i < across; ++i) {
+            const auto at = [](int k) { return static_cast<std::size_t>(k); };
+            LandPatch patch = addPatch(mesh, byLevel, skirtsByLevel, n, outer, splits[at(i)],
+                                       splits[at(j)], splits[at(i + 1)], splits[at(j + 1)]);
+            const int here = j * across + i;
+            patch.neighbours = {j > 0 ? here - across : -1, j + 1 < across ? here + across : -1,
+                                i > 0 ? here - 1 : -1, i + 1 < across ? here + 1 : -1};
+            made.push_back(patch);
         }
     }
     for (std::size_t level = 0; level < kLandLevels; ++level) {
         const int base = static_cast<int>(mesh.indices.size());
         for (LandPatch& patch : made) patch.levels[level].firstIndex += base;
         mesh.indices.insert(mesh.indices.end(), byLevel[level].begin(), byLevel[level].end());
+    }
+    for (std::size_t level = 0; level < kLandLevels; ++level) {
+        const int base = static_cast<int>(mesh.indices.size());
+        for (LandPatch& patch : made) {
+            for (IndexRun& skirt : patch.skirts[level]) skirt.firstIndex += base;
+        }
+        mesh.indices.insert(mesh.indices.end(), skirtsByLevel[level].begin(),
+                            skirtsByLevel[level].end());
     }
     if (patches != nullptr) *patches = std::move(made);
     return mesh;

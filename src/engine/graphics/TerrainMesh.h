@@ -18,7 +18,8 @@ class Terrain;
 // land is drawn patch by patch, nearest first, only the patches the camera can see, and each at
 // the coarsest level that keeps its shape and its sand within a pixel or two: far flat grass
 // draws with a sixteenth of the triangles, banks and hills keep theirs. A skirt hanging from
-// each edge hides the cracks where neighbours of different levels meet.
+// an edge hides the crack where neighbours that thin that edge differently meet; it is drawn
+// only there.
 struct IndexRun {
     int firstIndex = 0;
     int indexCount = 0;
@@ -26,8 +27,15 @@ struct IndexRun {
 
 inline constexpr int kLandLevels = 3;
 
+// A patch's edges: along its first and last row (-z, +z), its first and last column (-x, +x).
+inline constexpr int kLandEdges = 4;
+
 struct LandPatch {
-    std::array<IndexRun, kLandLevels> levels;
+    std::array<IndexRun, kLandLevels> levels;  // the patch's cells, without skirts
+    // Each level's skirt under each edge, and every how many grid lines that level keeps along it.
+    std::array<std::array<IndexRun, kLandEdges>, kLandLevels> skirts;
+    std::array<std::array<int, kLandEdges>, kLandLevels> edgeSteps{};
+    std::array<int, kLandEdges> neighbours{-1, -1, -1, -1};  // the patch across each edge, or -1
     // How far each level strays from the whole grid, in metres of height (a change from grass
     // to sand counts as a metre): 0 for the whole grid.
     std::array<float, kLandLevels> errors{};

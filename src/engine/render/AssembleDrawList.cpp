@@ -23,16 +23,19 @@ const Material* catalogueMaterial(const Scene& scene, const std::string& name) {
     return &fallbackMaterial(name);
 }
 
-// Where the land may lose detail: within the first distance every grid line is drawn, within
-// the second every other one, beyond it every fourth; and only while what a level leaves out
-// stays within kLandErrorPx on the screen.
-constexpr std::array<float, kLandLevels - 1> kLandLevelMetres{20.0f, 40.0f};
+// Where the land may lose detail: a patch whose middle lies within the first distance draws
+// every grid line, within the second every other one, beyond it every fourth; and only while
+// what a level leaves out stays within kLandErrorPx on the screen at the patch's nearest point.
+// Fine cells far off cost more than they show: their triangles are a few pixels tall, and a
+// rasteriser shades whole blocks of pixels for each triangle that touches them.
+constexpr std::array<float, kLandLevels - 1> kLandLevelMetres{10.0f, 20.0f};
 constexpr float kLandErrorPx = 1.5f;
 
-std::size_t landLevel(const LandPatch& patch, float distance, float focalPx) {
+std::size_t landLevel(const LandPatch& patch, float middleDistance, float nearestDistance,
+                      float focalPx) {
     std::size_t level = 0;
-    while (level + 1 < kLandLevels && distance >= kLandLevelMetres[level] &&
-           patch.errors[level + 1] * focalPx <= kLandErrorPx * std::max(distance, 1.0f)) {
+    while (level + 1 < kLandLevels && middleDistance >= kLandLevelMetres[level] &&
+           patch.errors[level + 1] * focalPx <= kLandErrorPx * std::max(nearestDistance, 1.0f)) {
         ++level;
     }
     return level;
@@ -60,24 +63,45 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
         land.firstInstance = static_cast<int>(out.instances.size());
         out.instances.push_back(Mat4(1.0f));
         // Each patch in view at its level, nearest first; a patch that comes next in the index
-        // buffer too (a neighbour at the same level) joins the draw before it.
+        // buffer too (a neighbour at the same level) joins the draw before it. A skirt goes
+        // under an edge only where the patch across it is drawn thinned another way: elsewhere
+        // nothing cracks, and the hidden skirts were a sixth of the land's triangles.
         struct Seen {
             float distance;
             IndexRun run;
         };
         std::vector<Seen> seen;
+        const std::vector<LandPatch>& patches = ground.meshes->landPatches;
+        std::vector<int> drawnLevel(patches.size(), -1);
+        std::vector<float> drawnDistance(patches.size(), 0.0f);
         const ViewVolume view(out.viewProjection);
-        for (const LandPatch& patch : ground.meshes->landPatches) {
+        for (std::size_t k = 0; k < patches.size(); ++k) {
+            const LandPatch& patch = patches[k];
             const Vec3 centre = (patch.boundsMin + patch.boundsMax) * 0.5f;
             const float radius = glm::length(patch.boundsMax - centre);
             if (!view.sees(centre, radius)) continue;
             const Vec3 nearest = glm::clamp(out.cameraPosition, patch.boundsMin, patch.boundsMax);
             const float distance = glm::distance(nearest, out.cameraPosition);
-            seen.push_back({distance, patch.levels[landLevel(patch, distance, out.focalPx)]});
+            const float middle = glm::distance(centre, out.cameraPosition);
+            const std::size_t level = landLevel(patch, middle, distance, out.focalPx);
+            drawnLevel[k] = static_cast<int>(level);
+            drawnDistance[k] = distance;
+            seen.push_back({distance, patch.levels[level]});
         }
-        std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-            return std::tie(a.distance, a.run.firstIndex) < std::tie(b.distance, b.run.firstIndex);
-        });
+        for (std::size_t k = 0; k < patches.size(); ++k) {
+            if (drawnLevel[k] < 0) continue;
+            const auto level = static_cast<std::size_t>(drawnLevel[k]);
+            for (std::size_t e = 0; e < static_cast<std::size_t>(kLandEdges); ++e) {
+                const int across = patches[k].neighbours[e];
+                if (across < 0) continue;
+                const auto other = static_cast<std::size_t>(across);
+                if (drawnLevel[other] < 0) continue;
+                const auto otherLevel = static_cast<std::size_t>(drawnLevel[other]);
+                if (patches[other].edgeSteps[otherLevel][e ^ 1U] == patches[k].edgeSteps[level][e])
+                    continue;
+                seen.push_back({drawnDistance[k], patches[k].skirts[level][e]});
+            }
+        }
         for (std::size_t i = 0; i < seen.size();) {
             IndexRun run = seen[i].run;
             std::size_t next = i + 1;

@@ -281,9 +281,6 @@ int runDesktop(const DesktopOptions& options) {
             if (engine.input().quitRequested()) break;
             // A catch asks for a buzz: the gamepads give it, where one is open.
             if (const int buzz = engine.input().takeVibration(); buzz > 0) events.rumble(buzz);
-            sound.setMix(game.soundMix());
-            sound.follow(game.shownScene());
-
             window.drawableSize(widthPx, heightPx);
             renderer->setWorldScale(budget.scale(
                 quality(game.settings()), rested ? 0.0 : realSeconds * 1000.0, widthPx, heightPx));
@@ -298,6 +295,11 @@ int runDesktop(const DesktopOptions& options) {
                 }
                 if (drew) window.swap();
             }
+            // The sound follows the frame just shown. After it, not before: the first time,
+            // it makes the sounds the level starts playing, which would hold back the first
+            // picture.
+            sound.setMix(game.soundMix());
+            sound.follow(game.shownScene());
             rested = plan.waitMs > 0;
             if (rested) events.wait(plan.waitMs);
         }

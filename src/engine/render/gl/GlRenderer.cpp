@@ -9,7 +9,6 @@
 
 #include "base/Log.h"
 #include "graphics/Font.h"
-#include "graphics/GroundTexture.h"
 #include "graphics/TextureLibrary.h"
 #include "render/gl/GlShaders.h"
 
@@ -124,7 +123,6 @@ GlRenderer::~GlRenderer() {
     // The context may already be gone with the window; GL ignores names it does not know.
     for (auto& [id, mesh] : meshes_) release(mesh);
     for (auto& [name, texture] : textures_) glDeleteTextures(1, &texture);
-    for (auto& [name, ground] : grounds_) glDeleteTextures(1, &ground.texture);
     releaseWorldTarget();
 }
 
@@ -387,9 +385,7 @@ GLuint GlRenderer::upload(const Image& image, Filter filter) {
             glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, level.rgba.data());
         }
-        glTexParameteri(
-            GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-            filter == Filter::NearestLevel ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
@@ -423,30 +419,32 @@ void GlRenderer::setMaterial(Program& p, const Material& m, const char* texture,
     setVec4(p, tint, m.color);
 }
 
-// The land's grass and sand in one texture (graphics/GroundTexture.h), made the first time the
-// land is drawn with them and counted as one painting.
+// The land's grass and sand colours, from their textures the first time the land is drawn with
+// them (counted as one painting); the land's shader works out their grain itself.
 void GlRenderer::setGround(Program& p, const Material& grass, const Material& sand) {
     const std::string key = grass.mainTexture.name + "+" + sand.mainTexture.name;
     auto it = grounds_.find(key);
     if (it == grounds_.end()) {
         if (texturesPerFrame_ >= 0 && texturesPaintedThisFrame_ >= texturesPerFrame_) {
             texturesWaiting_ = true;
-            setMaterial(p, grass, "uTexture", "uUvTransform", "uTint", 0);
-            glUniform3f(p.at("uSandColour"), 0.5f, 0.5f, 0.5f);
+            setVec3(p, "uGrassColour", Vec3(grass.color));
+            setVec3(p, "uSandColour", Vec3(sand.color));
             return;
         }
         ++texturesPaintedThisFrame_;
-        const GroundTexture ground =
-            packGround(paintTexture(grass.mainTexture.name), paintTexture(sand.mainTexture.name));
-        const GLuint texture = upload(ground.image, Filter::NearestLevel);
-        it = grounds_.emplace(key, Ground{texture, ground.sandColour}).first;
+        const auto average = [](const Image& image) {
+            if (image.rgba.empty()) return Vec3(1.0f);
+            const std::array<float, 3> c = image.averageColour();
+            return Vec3(c[0], c[1], c[2]);
+        };
+        it = grounds_
+                 .emplace(key, Ground{average(paintTexture(grass.mainTexture.name)),
+                                      average(paintTexture(sand.mainTexture.name))})
+                 .first;
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, it->second.texture);
-    glUniform1i(p.at("uTexture"), 0);
     glUniform4f(p.at("uUvTransform"), grass.mainTextureScale.x, grass.mainTextureScale.y,
                 grass.mainTextureOffset.x, grass.mainTextureOffset.y);
-    setVec4(p, "uTint", grass.color);
+    setVec3(p, "uGrassColour", it->second.grassColour * Vec3(grass.color));
     setVec3(p, "uSandColour", it->second.sandColour * Vec3(sand.color));
 }
 
@@ -613,12 +611,12 @@ void GlRenderer::drawInterface() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (Program* p : {&ui_, &panel_}) {
+    for (Program* p : {&panel_, &ui_}) {
         glUseProgram(p->id);
         glUniform2f(p->at("uScreen"), static_cast<float>(frame_.widthPx),
                     static_cast<float>(frame_.heightPx));
     }
-    glUniform1i(ui_.at("uTexture"), 0);
+    glUniform1i(ui_.at("uTexture"), 0);  // ui_ is the program in use: a uniform is a program's
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),

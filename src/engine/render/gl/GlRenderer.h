@@ -89,7 +89,7 @@ private:
     // from the nearer of its mipmap levels alone, which halves its reads where the land
     // recedes, on the most pixels of any texture (its grain hides the step between levels);
     // every other texture from the two levels around each pixel's size, blended.
-    enum class Filter { Font, NearestLevel, BlendedLevels };
+    enum class Filter { Font, BlendedLevels };
     GLuint upload(const Image& image, Filter filter);
     // Paints the first of the library's textures not painted yet, if any.
     void paintAhead();
@@ -137,9 +137,9 @@ private:
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GLuint> textures_;
-    // The land's packed grass and sand, by their two textures' names.
+    // The land's grass and sand colours (their textures' averages), by the two textures' names.
     struct Ground {
-        GLuint texture = 0;
+        Vec3 grassColour{1.0f};
         Vec3 sandColour{1.0f};
     };
     std::unordered_map<std::string, Ground> grounds_;
