@@ -13,9 +13,13 @@ void main() {
     vec2 uv = vUv * uUvTransform.xy + uUvTransform.zw;
     // A second layer drifts the other way; together they make small waves.
     vec2 uv2 = vUv * uUvTransform.xy * 1.7 + vec2(-uUvTransform.w * 0.6, uUvTransform.z * 1.4) + 0.37;
-    float h = texture(uTexture, uv).r + texture(uTexture, uv2).r;
-    float hx = texture(uTexture, uv + vec2(0.012, 0.0)).r + texture(uTexture, uv2 + vec2(0.012, 0.0)).r;
-    float hz = texture(uTexture, uv + vec2(0.0, 0.012)).r + texture(uTexture, uv2 + vec2(0.0, 0.012)).r;
+    // Each texel holds a height and its neighbours' a small step across and along (red, green,
+    // blue), so the slopes come with the heights: two reads a pixel, not six.
+    vec3 first = texture(uTexture, uv).rgb;
+    vec3 second = texture(uTexture, uv2).rgb;
+    float h = first.r + second.r;
+    float hx = first.g + second.g;
+    float hz = first.b + second.b;
     vec3 n = normalize(vec3((h - hx) * 2.0, 1.0, (h - hz) * 2.0));
     vec3 toEye = normalize(uCamera - vWorld);
     float facing = max(dot(n, toEye), 0.0);
