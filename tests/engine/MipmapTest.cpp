@@ -62,5 +62,18 @@ TEST(Mipmaps, TheChainEndsAtOnePixelOfTheAverage) {
     EXPECT_EQ(level.rgba, (std::vector<std::uint8_t>{128, 0, 128, 128}));
 }
 
+// The water reads a height and its slope from one texel: green is the height `step` pixels
+// to the right, blue the one `step` rows on, wrapping round, as the texture repeats.
+TEST(NeighbourHeights, EachPixelCarriesTheHeightsAcrossAndAlongBesideItsOwn) {
+    const Image heights = greys(3, 2, {1, 2, 3, 4, 5, 6});
+    const Image packed = withNeighbourHeights(heights, 1);
+    ASSERT_EQ(packed.rgba.size(), heights.rgba.size());
+    const std::vector<std::uint8_t> expected = {
+        1, 2, 4, 255, 2, 3, 5, 255, 3, 1, 6, 255,  // the last column's across is the first
+        4, 5, 1, 255, 5, 6, 2, 255, 6, 4, 3, 255,  // the last row's along is the first
+    };
+    EXPECT_EQ(packed.rgba, expected);
+}
+
 }  // namespace
 }  // namespace rb

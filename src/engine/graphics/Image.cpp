@@ -12,6 +12,30 @@ std::uint8_t byte(float v) {
 
 }  // namespace
 
+Image withNeighbourHeights(const Image& image, int step) {
+    Image out = image;
+    if (image.width <= 0 || image.height <= 0) return out;
+    const auto red = [&image](int x, int y) {
+        const int wx = ((x % image.width) + image.width) % image.width;
+        const int wy = ((y % image.height) + image.height) % image.height;
+        return image.rgba[(static_cast<std::size_t>(wy) * static_cast<std::size_t>(image.width) +
+                           static_cast<std::size_t>(wx)) *
+                          4];
+    };
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                 static_cast<std::size_t>(x)) *
+                4;
+            out.rgba[i + 1] = red(x + step, y);
+            out.rgba[i + 2] = red(x, y + step);
+            out.rgba[i + 3] = 255;
+        }
+    }
+    return out;
+}
+
 Image halfSize(const Image& image) {
     Image half;
     half.width = std::max(1, image.width / 2);

@@ -25,6 +25,11 @@ struct Image {
 // which draws them through shaders it first has to build.
 Image halfSize(const Image& image);
 
+// A height map (in red) with each pixel's neighbours `step` pixels across and `step` along
+// beside it, in green and blue (wrapping round the edges): a shader that needs a height's slope
+// then reads one pixel where it would read three. Alpha is opaque.
+Image withNeighbourHeights(const Image& image, int step);
+
 // An image painted pixel by pixel from texture coordinates (pixel centres, 0..1) and the
 // pixel's column and row; colours are clamped to 0..1.
 Image paintImage(int width, int height,

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 #include "base/Log.h"
 #include "graphics/Font.h"
+#include "graphics/Image.h"
 #include "graphics/TextureLibrary.h"
 #include "render/gl/GlShaders.h"
 
@@ -17,6 +20,11 @@ namespace {
 
 using namespace glsl;
 using Program = GlRenderer::Program;
+
+// The water's texture as its shader reads it: its heights beside their neighbours' a wave step
+// (in texture coordinates) across and along, under the texture's name and this ending.
+constexpr const char* kWithNeighbours = "@neighbours";
+constexpr float kWaveStep = 0.012f;
 
 // A shader body after the version line and the shared lighting.
 std::string withLighting(const char* body) {
@@ -354,6 +362,13 @@ GLuint GlRenderer::paintAndUpload(const std::string& wanted) {
     if (wanted == kFontTexture) {
         if (font_ != nullptr) image = font_->atlas();
         font = true;
+    } else if (wanted.ends_with(kWithNeighbours)) {
+        // The water's heights, each beside its neighbours a wave step across and along.
+        image = paintTexture(wanted.substr(0, wanted.size() - std::strlen(kWithNeighbours)));
+        if (!image.rgba.empty()) {
+            image = withNeighbourHeights(
+                image, static_cast<int>(std::lround(kWaveStep * static_cast<float>(image.width))));
+        }
     } else {
         image = paintTexture(wanted);
     }
@@ -532,8 +547,11 @@ void GlRenderer::drawWorld() {
         } else {
             setMaterial(p, material, "uTexture", "uUvTransform", "uTint", 0);
         }
-        if (batch.shader == ShaderKind::Water)
+        if (batch.shader == ShaderKind::Water) {
+            // Its slopes from its heights' neighbours, read with the heights (water.frag).
+            bindTexture(0, material.mainTexture.name + kWithNeighbours);
             setVec3(p, "uSkyColour", w.light.horizonColour * 0.6f + w.light.zenithColour * 0.4f);
+        }
         if (&p == &lit_) {
             const bool lit = batch.shader == ShaderKind::Lit;
             glUniform1f(p.at("uLit"), lit ? 1.0f : 0.0f);
