@@ -102,6 +102,9 @@ void assembleDrawList(const Scene& scene, const DrawGround& ground, DrawItems& i
                 seen.push_back({drawnDistance[k], patches[k].skirts[level][e]});
             }
         }
+        std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+            return std::tie(a.distance, a.run.firstIndex) < std::tie(b.distance, b.run.firstIndex);
+        });
         for (std::size_t i = 0; i < seen.size();) {
             IndexRun run = seen[i].run;
             std::size_t next = i + 1;

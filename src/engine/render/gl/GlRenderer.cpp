@@ -426,8 +426,9 @@ void GlRenderer::setLighting(Program& p) {
 }
 
 void GlRenderer::setMaterial(Program& p, const Material& m, const char* texture,
-                             const char* uvTransform, const char* tint, int unit) {
-    bindTexture(unit, m.mainTexture.name);
+                             const char* uvTransform, const char* tint, int unit,
+                             const char* textureEnding) {
+    bindTexture(unit, m.mainTexture.name + textureEnding);
     glUniform1i(p.at(texture), unit);
     glUniform4f(p.at(uvTransform), m.mainTextureScale.x, m.mainTextureScale.y,
                 m.mainTextureOffset.x, m.mainTextureOffset.y);
@@ -545,13 +546,13 @@ void GlRenderer::drawWorld() {
         if (batch.shader == ShaderKind::Terrain) {
             setGround(p, material, *batch.secondMaterial);
         } else {
-            setMaterial(p, material, "uTexture", "uUvTransform", "uTint", 0);
+            // The water reads its slopes with its heights, from their neighbours (water.frag).
+            const bool water = batch.shader == ShaderKind::Water;
+            setMaterial(p, material, "uTexture", "uUvTransform", "uTint", 0,
+                        water ? kWithNeighbours : "");
         }
-        if (batch.shader == ShaderKind::Water) {
-            // Its slopes from its heights' neighbours, read with the heights (water.frag).
-            bindTexture(0, material.mainTexture.name + kWithNeighbours);
+        if (batch.shader == ShaderKind::Water)
             setVec3(p, "uSkyColour", w.light.horizonColour * 0.6f + w.light.zenithColour * 0.4f);
-        }
         if (&p == &lit_) {
             const bool lit = batch.shader == ShaderKind::Lit;
             glUniform1f(p.at("uLit"), lit ? 1.0f : 0.0f);

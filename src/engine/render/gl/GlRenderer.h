@@ -85,10 +85,8 @@ private:
 
     GLuint texture(const std::string& name);
     GLuint paintAndUpload(const std::string& wanted);
-    // How a texture is filtered: the font neither mipmapped nor repeating; the land's ground
-    // from the nearer of its mipmap levels alone, which halves its reads where the land
-    // recedes, on the most pixels of any texture (its grain hides the step between levels);
-    // every other texture from the two levels around each pixel's size, blended.
+    // How a texture is filtered: the font neither mipmapped nor repeating; every other texture
+    // from the two mipmap levels around each pixel's size, blended.
     enum class Filter { Font, BlendedLevels };
     GLuint upload(const Image& image, Filter filter);
     // Paints the first of the library's textures not painted yet, if any.
@@ -98,8 +96,9 @@ private:
 
     void setLighting(Program& p);
 
+    // `textureEnding` picks a form of the material's texture made for one shader (the water's).
     void setMaterial(Program& p, const Material& m, const char* texture, const char* uvTransform,
-                     const char* tint, int unit);
+                     const char* tint, int unit, const char* textureEnding = "");
 
     void setGround(Program& p, const Material& grass, const Material& sand);
 
